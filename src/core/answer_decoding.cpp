@@ -1,0 +1,72 @@
+#include "core/answer_decoding.h"
+
+#include "core/api_exception.h"
+
+namespace torvan {
+namespace {
+
+enum class Charset { Utf8, Latin1, Ascii };
+
+QByteArray unquote(QByteArray value) {
+    value = value.trimmed();
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) {
+        value = value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+Charset charsetOf(const QByteArray& contentType) {
+    const QList<QByteArray> pieces = contentType.split(';');
+    const QByteArray mediaType = pieces.value(0).trimmed().toLower();
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const QByteArray parameter = pieces[i].trimmed();
+        const qsizetype eq = parameter.indexOf('=');
+        if (eq < 0 || parameter.left(eq).trimmed().toLower() != "charset") continue;
+        const QByteArray name = unquote(parameter.mid(eq + 1)).toLower();
+        if (name == "utf-8" || name == "utf8") return Charset::Utf8;
+        if (name == "us-ascii" || name == "ascii" || name == "iso646-us" || name == "ansi_x3.4-1968")
+            return Charset::Ascii;
+        if (name == "iso-8859-1" || name == "latin1" || name == "latin-1" || name == "iso_8859-1" ||
+            name == "l1" || name == "iso-ir-100" || name == "cp819" || name == "ibm819")
+            return Charset::Latin1;
+        return Charset::Latin1;  // a character set we do not know
+    }
+    return mediaType == "application/json" ? Charset::Utf8 : Charset::Latin1;
+}
+
+bool isBlank(const QByteArray& body) {
+    for (const char c : body) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') return false;
+    }
+    return true;
+}
+
+Json parseUtf8(const char* begin, const char* end) {
+    // The parser rejects malformed UTF-8 inside strings and any non-ASCII byte outside them.
+    Json value = Json::parse(begin, end, nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded()) throw ApiException::malformed();
+    if (!value.is_object()) return Json::object();
+    return value;
+}
+
+}  // namespace
+
+Json decodeJsonAnswer(const QByteArray& body, const QByteArray& contentType) {
+    if (isBlank(body)) return Json::object();
+    switch (charsetOf(contentType)) {
+    case Charset::Utf8:
+        return parseUtf8(body.constData(), body.constData() + body.size());
+    case Charset::Ascii:
+        for (const char c : body) {
+            if (static_cast<unsigned char>(c) > 0x7F) throw ApiException::malformed();
+        }
+        return parseUtf8(body.constData(), body.constData() + body.size());
+    case Charset::Latin1: {
+        const QByteArray utf8 = QString::fromLatin1(body).toUtf8();
+        return parseUtf8(utf8.constData(), utf8.constData() + utf8.size());
+    }
+    }
+    return Json::object();
+}
+
+}  // namespace torvan

@@ -1,0 +1,344 @@
+#include "core/api_client.h"
+
+#include "core/api_exception.h"
+#include "core/answer_decoding.h"
+#include "core/network_access.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QCoroNetworkReply>
+
+#include <chrono>
+
+Q_LOGGING_CATEGORY(lcApi, "torvan.api")
+
+namespace torvan {
+
+const QString ApiClient::kTokenKey = QStringLiteral("torvan_access_token");
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Replies are deleted later, whatever way the coroutine leaves.
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const {
+        if (reply) reply->deleteLater();
+    }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+// What became of one exchange, read after the reply finished.
+struct Exchange {
+    bool timedOutBeforeHead = false;
+    bool timedOutInBody = false;
+    bool headArrived = false;
+    std::optional<int> refusedRedirectStatus;
+};
+
+// Follows a redirect only when it stays on the service's origin, so the
+// token never travels to another host; any other redirect ends the exchange.
+void guardRedirects(QNetworkReply* reply, const QUrl& origin, Exchange* exchange) {
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin, exchange](const QUrl& target) {
+        if (network::sameOrigin(origin, target)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        qCWarning(lcApi) << "refused a redirect to another origin:" << target.host();
+        exchange->refusedRedirectStatus =
+            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->abort();
+    });
+}
+
+// Bounds the wait for the answer's head and, when `body` is given, restarts
+// the limit for the body once the head has arrived; without it one limit
+// covers the whole exchange.
+void startDeadline(QNetworkReply* reply, QTimer* timer, milliseconds head,
+                   std::optional<milliseconds> body, Exchange* exchange) {
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, exchange] {
+        if (exchange->headArrived) {
+            exchange->timedOutInBody = true;
+        } else {
+            exchange->timedOutBeforeHead = true;
+        }
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, [timer, exchange, body] {
+        if (exchange->headArrived) return;
+        exchange->headArrived = true;
+        if (body) timer->start(*body);
+    });
+    timer->start(head);
+}
+
+// Failures of the transport itself, as opposed to an answer with an error status.
+bool isTransportFailure(const QNetworkReply& reply) {
+    const auto error = reply.error();
+    if (error == QNetworkReply::NoError) return false;
+    const int code = int(error);
+    return code < 200 || error == QNetworkReply::ProtocolUnknownError ||
+           error == QNetworkReply::ProtocolFailure;
+}
+
+std::optional<int> answerStatus(const QNetworkReply& reply) {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) return std::nullopt;
+    return status.toInt();
+}
+
+QByteArray escapeDispositionValue(const QString& value) {
+    QString escaped = value;
+    escaped.replace(QStringLiteral("\r\n"), QStringLiteral("%0D%0A"));
+    escaped.replace(u'\r', QStringLiteral("%0D%0A"));
+    escaped.replace(u'\n', QStringLiteral("%0D%0A"));
+    escaped.replace(u'"', QStringLiteral("%22"));
+    return escaped.toUtf8();
+}
+
+bool isPlainAscii(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F) return false;
+    }
+    return true;
+}
+
+QUrl composeUrl(const QUrl& base, const QString& path) {
+    QUrl url(base.toString(QUrl::FullyEncoded) + path, QUrl::TolerantMode);
+    if (!url.isValid()) throw std::invalid_argument("request path is not a valid address");
+    // The network layer resolves "." and ".." segments (encoded ones too), which
+    // would let a value inserted into the path reach another resource.
+    if (url.path() != url.adjusted(QUrl::NormalizePathSegments).path()) {
+        qCWarning(lcApi) << "refused a request path with dot segments";
+        throw ApiException(ApiException::kRequestFailed);
+    }
+    return url;
+}
+
+}  // namespace
+
+ApiClient::ApiClient(SecureStore& store, QUrl baseUrl, QObject* parent)
+    : QObject(parent),
+      _httpClient(network::createServiceManager(this)),
+      _secureStorage(store),
+      _baseUrl(std::move(baseUrl)) {}
+
+ApiClient::~ApiClient() = default;
+
+QString ApiClient::siteOrigin() {
+    QString origin = QStringLiteral(TORVAN_SITE_ORIGIN);
+    while (origin.endsWith(u'/')) origin.chop(1);
+    return origin;
+}
+
+QUrl ApiClient::defaultBaseUrl() { return QUrl(siteOrigin() + QStringLiteral("/api")); }
+
+void ApiClient::setTimeouts(milliseconds json, milliseconds upload) {
+    _jsonTimeout = json;
+    _uploadTimeout = upload;
+}
+
+QString ApiClient::makeCorrelationId() {
+    using namespace std::chrono;
+    const auto micros =
+        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    return makeCorrelationId(micros);
+}
+
+QString ApiClient::makeCorrelationId(qint64 microsecondsSinceEpoch) {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QString id = QStringLiteral("windows-") + QString::number(microsecondsSinceEpoch, 36) + u'-';
+    auto* random = QRandomGenerator::system();
+    for (int i = 0; i < 12; ++i) id.append(QChar(kDigits[random->bounded(36)]));
+    return id;
+}
+
+QNetworkRequest ApiClient::_makeRequest(const QString& path, const QString& correlationId) const {
+    QNetworkRequest request(composeUrl(_baseUrl, path));
+    network::applyServicePolicy(request);
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("X-Correlation-ID", correlationId.toLatin1());
+    return request;
+}
+
+Json ApiClient::decodeAnswer(const QByteArray& body, const QByteArray& contentType) {
+    return decodeJsonAnswer(body, contentType);
+}
+
+Json ApiClient::_decode(const QByteArray& body, const QByteArray& contentType) {
+    return decodeAnswer(body, contentType);
+}
+
+ApiException ApiClient::_statusError(const Json& answer, const QNetworkReply& reply,
+                                     const QString& sentId, const QString& fallbackMessage) {
+    const Json& message = json::at(answer, "message");
+    const Json& error = json::at(answer, "error");
+    // A message or code that is not text is an answer we cannot read.
+    if ((!message.is_null() && !message.is_string()) || (!error.is_null() && !error.is_string())) {
+        return ApiException::malformed();
+    }
+    ApiException failure(message.is_string() ? json::text(message) : fallbackMessage,
+                         answerStatus(reply).value_or(0));
+    if (error.is_string()) failure.errorCode = json::text(error);
+    failure.correlationId = reply.hasRawHeader("x-correlation-id")
+                                ? QString::fromLatin1(reply.rawHeader("x-correlation-id"))
+                                : sentId;
+    return failure;
+}
+
+QCoro::Task<Json> ApiClient::request(QString method, QString path, std::optional<Json> body) {
+    const QString correlationId = makeCorrelationId();
+    QNetworkRequest request = _makeRequest(path, correlationId);
+    if (body) request.setRawHeader("Content-Type", "application/json");
+    if (_accessToken && !_accessToken->isEmpty()) {
+        request.setRawHeader("Authorization", "Bearer " + _accessToken->toUtf8());
+    }
+
+    const QString verb = method.toUpper();
+    ReplyPtr reply;
+    if (verb == u"POST") {
+        if (body) {
+            reply.reset(_httpClient->sendCustomRequest(request, "POST",
+                                                       QByteArray::fromStdString(body->dump())));
+        } else {
+            // A bodiless POST must carry no Content-Type at all.
+            request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+            reply.reset(_httpClient->sendCustomRequest(request, "POST"));
+        }
+    } else if (verb == u"PATCH") {
+        const QByteArray data =
+            body ? QByteArray::fromStdString(body->dump()) : QByteArrayLiteral("{}");
+        reply.reset(_httpClient->sendCustomRequest(request, "PATCH", data));
+    } else if (verb == u"DELETE") {
+        reply.reset(_httpClient->deleteResource(request));
+    } else {
+        reply.reset(_httpClient->get(request));
+    }
+
+    Exchange exchange;
+    QTimer deadline;
+    guardRedirects(reply.get(), _baseUrl, &exchange);
+    startDeadline(reply.get(), &deadline, _jsonTimeout, std::nullopt, &exchange);
+    co_await reply.get();
+    deadline.stop();
+
+    if (exchange.refusedRedirectStatus) {
+        throw ApiException(ApiException::kRequestFailed, *exchange.refusedRedirectStatus, std::nullopt,
+                           reply->hasRawHeader("x-correlation-id")
+                               ? QString::fromLatin1(reply->rawHeader("x-correlation-id"))
+                               : correlationId);
+    }
+    const auto status = answerStatus(*reply);
+    if (exchange.timedOutBeforeHead || exchange.timedOutInBody || !status || isTransportFailure(*reply)) {
+        qCInfo(lcApi) << verb << reply->url().path() << "failed:" << reply->errorString();
+        throw ApiException(ApiException::kNoConnection, 0, std::nullopt, correlationId);
+    }
+
+    const Json answer = _decode(reply->readAll(), reply->rawHeader("Content-Type"));
+    if (*status >= 200 && *status <= 299) co_return answer;
+    throw _statusError(answer, *reply, correlationId, ApiException::kRequestFailed);
+}
+
+QCoro::Task<Json> ApiClient::getJson(QString path) {
+    return request(QStringLiteral("GET"), std::move(path));
+}
+
+QCoro::Task<Json> ApiClient::postJson(QString path, std::optional<Json> body) {
+    return request(QStringLiteral("POST"), std::move(path), std::move(body));
+}
+
+QCoro::Task<Json> ApiClient::patchJson(QString path, Json body) {
+    return request(QStringLiteral("PATCH"), std::move(path), std::move(body));
+}
+
+QCoro::Task<Json> ApiClient::deleteJson(QString path) {
+    return request(QStringLiteral("DELETE"), std::move(path));
+}
+
+QCoro::Task<Json> ApiClient::upload(QString path, QString filePath) {
+    return uploadWithFields(std::move(path), std::move(filePath), {});
+}
+
+QCoro::Task<Json> ApiClient::uploadWithFields(QString path, QString filePath,
+                                              QList<std::pair<QString, QString>> fields) {
+    const QString correlationId = makeCorrelationId();
+    QNetworkRequest request = _makeRequest(path, correlationId);
+    if (_accessToken && !_accessToken->isEmpty()) {
+        request.setRawHeader("Authorization", "Bearer " + _accessToken->toUtf8());
+    }
+
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    std::unique_ptr<QHttpMultiPart> multipartOwner(multipart);
+    for (const auto& [name, value] : fields) {
+        QHttpPart part;
+        part.setRawHeader("content-disposition",
+                          "form-data; name=\"" + escapeDispositionValue(name) + '"');
+        if (!isPlainAscii(value)) {
+            part.setRawHeader("content-type", "text/plain; charset=utf-8");
+            part.setRawHeader("content-transfer-encoding", "binary");
+        }
+        part.setBody(value.toUtf8());
+        multipart->append(part);
+    }
+
+    // The file is opened and measured before anything is sent.
+    auto* file = new QFile(filePath, multipart);
+    if (!file->open(QIODevice::ReadOnly)) {
+        throw FileError(QStringLiteral("Не удалось открыть файл: %1").arg(QFileInfo(filePath).fileName()));
+    }
+    if (file->size() < 0) throw FileError(QStringLiteral("Не удалось прочитать размер файла."));
+    QHttpPart filePart;
+    filePart.setRawHeader("content-type", "application/octet-stream");
+    filePart.setRawHeader("content-disposition",
+                          "form-data; name=\"file\"; filename=\"" +
+                              escapeDispositionValue(QFileInfo(filePath).fileName()) + '"');
+    filePart.setBodyDevice(file);  // streamed from disk while sending
+    multipart->append(filePart);
+
+    ReplyPtr reply(_httpClient->post(request, multipart));
+    multipartOwner.release()->setParent(reply.get());
+
+    Exchange exchange;
+    QTimer deadline;
+    guardRedirects(reply.get(), _baseUrl, &exchange);
+    startDeadline(reply.get(), &deadline, _uploadTimeout, _uploadTimeout, &exchange);
+    co_await reply.get();
+    deadline.stop();
+
+    if (exchange.refusedRedirectStatus) {
+        throw ApiException(ApiException::kUploadFailed, *exchange.refusedRedirectStatus, std::nullopt,
+                           correlationId);
+    }
+    const auto status = answerStatus(*reply);
+    if (exchange.timedOutBeforeHead || exchange.timedOutInBody || !status || isTransportFailure(*reply)) {
+        qCInfo(lcApi) << "upload" << reply->url().path() << "failed:" << reply->errorString();
+        throw ApiException(ApiException::kUploadNoConnection, 0, std::nullopt, correlationId);
+    }
+
+    const Json answer = _decode(reply->readAll(), reply->rawHeader("Content-Type"));
+    if (*status >= 200 && *status <= 299) co_return answer;
+    throw _statusError(answer, *reply, correlationId, ApiException::kUploadFailed);
+}
+
+QCoro::Task<> ApiClient::restoreToken() {
+    _accessToken = co_await _secureStorage.read(kTokenKey);
+}
+
+QCoro::Task<> ApiClient::saveToken(QString token) {
+    _accessToken = token;
+    co_await _secureStorage.write(kTokenKey, token);
+}
+
+QCoro::Task<> ApiClient::clearToken() {
+    _accessToken.reset();
+    co_await _secureStorage.remove(kTokenKey);
+}
+
+}  // namespace torvan

@@ -1,0 +1,89 @@
+#pragma once
+// The REST client: JSON requests and multipart uploads with the bearer token
+// and a fresh correlation identifier, time limits over the whole exchange, and
+// one error type (ApiException) for every failure it recognises.
+
+#include "core/api_exception.h"
+#include "core/json.h"
+#include "core/secure_store.h"
+
+#include <QObject>
+#include <QUrl>
+#include <qcorotask.h>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace torvan {
+
+// A picked file that cannot be opened or measured; raised before anything is sent.
+class FileError : public std::runtime_error {
+public:
+    explicit FileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    // Secure-store key of the bearer token.
+    static const QString kTokenKey;
+
+    ApiClient(SecureStore& store, QUrl baseUrl, QObject* parent = nullptr);
+    ~ApiClient() override;
+
+    // The built-in address: the web site's origin + "/api".
+    static QUrl defaultBaseUrl();
+    // The built-in web site's origin, without a trailing slash.
+    static QString siteOrigin();
+
+    QCoro::Task<Json> request(QString method, QString path, std::optional<Json> body = std::nullopt);
+    QCoro::Task<Json> getJson(QString path);
+    QCoro::Task<Json> postJson(QString path, std::optional<Json> body = std::nullopt);
+    QCoro::Task<Json> patchJson(QString path, Json body);
+    QCoro::Task<Json> deleteJson(QString path);
+    QCoro::Task<Json> upload(QString path, QString filePath);
+    QCoro::Task<Json> uploadWithFields(QString path, QString filePath,
+                                       QList<std::pair<QString, QString>> fields);
+
+    QCoro::Task<> restoreToken();
+    QCoro::Task<> saveToken(QString token);
+    QCoro::Task<> clearToken();
+    std::optional<QString> accessToken() const { return _accessToken; }
+
+    QUrl baseUrl() const { return _baseUrl; }
+    SecureStore& secureStorage() { return _secureStorage; }
+
+    // Time limits: the whole JSON exchange, and for uploads the wait for the
+    // answer's head and then again for its body. Tests make them short.
+    void setTimeouts(std::chrono::milliseconds json, std::chrono::milliseconds upload);
+
+    // "windows-" + microseconds since the epoch in base 36 + "-" + 12 random base-36 digits.
+    static QString makeCorrelationId();
+    static QString makeCorrelationId(qint64 microsecondsSinceEpoch);
+
+    // Decodes an answer body by its Content-Type: an empty body or a JSON value
+    // that is not an object gives {}; what is not JSON (or not valid in its
+    // character set) throws the malformed-answer ApiException.
+    static Json decodeAnswer(const QByteArray& body, const QByteArray& contentType);
+
+private:
+    QNetworkRequest _makeRequest(const QString& path, const QString& correlationId) const;
+    static Json _decode(const QByteArray& body, const QByteArray& contentType);
+    static ApiException _statusError(const Json& answer, const QNetworkReply& reply,
+                                     const QString& sentId, const QString& fallbackMessage);
+
+    QNetworkAccessManager* _httpClient;
+    SecureStore& _secureStorage;
+    QUrl _baseUrl;
+    std::optional<QString> _accessToken;
+    std::chrono::milliseconds _jsonTimeout{25000};
+    std::chrono::milliseconds _uploadTimeout{45000};
+};
+
+}  // namespace torvan

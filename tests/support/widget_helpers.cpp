@@ -1,0 +1,22 @@
+#include "support/widget_helpers.h"
+
+#include <QDir>
+#include <QPixmap>
+
+namespace torvan::test {
+
+QString saveScreenshot(QWidget* widget, const QString& name) {
+    const QString dir = QStringLiteral(TORVAN_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    const QString path = dir + u'/' + name + QStringLiteral(".png");
+    widget->grab().save(path);
+    return path;
+}
+
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+}  // namespace torvan::test

@@ -1,0 +1,22 @@
+#pragma once
+// Helpers for widget tests: screenshots under the build tree, typing text
+// (Cyrillic included), finding widgets by object name.
+
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+namespace torvan::test {
+
+// Renders `widget` and writes it as <build>/screenshots/<name>.png; returns the path.
+QString saveScreenshot(QWidget* widget, const QString& name);
+
+// Types each character separately: QTest::keyClicks aborts on non-Latin-1 text.
+void typeText(QWidget* widget, const QString& text);
+
+template <typename T = QWidget>
+T* findNamed(QObject* root, const QString& objectName) {
+    return root->findChild<T*>(objectName);
+}
+
+}  // namespace torvan::test
