@@ -4,6 +4,7 @@
 #include "core/answer_decoding.h"
 #include "core/network_access.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -25,6 +26,7 @@ const QString ApiClient::kTokenKey = QStringLiteral("torvan_access_token");
 namespace {
 
 using std::chrono::milliseconds;
+constexpr int kMaxRedirects = 5;
 
 // Replies are deleted later, whatever way the coroutine leaves.
 struct ReplyDeleter {
@@ -39,23 +41,7 @@ struct Exchange {
     bool timedOutBeforeHead = false;
     bool timedOutInBody = false;
     bool headArrived = false;
-    std::optional<int> refusedRedirectStatus;
 };
-
-// Follows a redirect only when it stays on the service's origin, so the
-// token never travels to another host; any other redirect ends the exchange.
-void guardRedirects(QNetworkReply* reply, const QUrl& origin, Exchange* exchange) {
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin, exchange](const QUrl& target) {
-        if (network::sameOrigin(origin, target)) {
-            emit reply->redirectAllowed();
-            return;
-        }
-        qCWarning(lcApi) << "refused a redirect to another origin:" << target.host();
-        exchange->refusedRedirectStatus =
-            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        reply->abort();
-    });
-}
 
 // Bounds the wait for the answer's head and, when `body` is given, restarts
 // the limit for the body once the head has arrived; without it one limit
@@ -193,6 +179,21 @@ ApiException ApiClient::_statusError(const Json& answer, const QNetworkReply& re
     return failure;
 }
 
+QNetworkReply* ApiClient::_send(QNetworkRequest request, const QString& verb,
+                                const std::optional<QByteArray>& body) {
+    if (verb == u"POST") {
+        if (body) return _httpClient->sendCustomRequest(request, "POST", *body);
+        // A bodiless POST must carry no Content-Type at all.
+        request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+        return _httpClient->sendCustomRequest(request, "POST");
+    }
+    if (verb == u"PATCH") {
+        return _httpClient->sendCustomRequest(request, "PATCH", body.value_or(QByteArrayLiteral("{}")));
+    }
+    if (verb == u"DELETE") return _httpClient->deleteResource(request);
+    return _httpClient->get(request);
+}
+
 QCoro::Task<Json> ApiClient::request(QString method, QString path, std::optional<Json> body) {
     const QString correlationId = makeCorrelationId();
     QNetworkRequest request = _makeRequest(path, correlationId);
@@ -201,46 +202,48 @@ QCoro::Task<Json> ApiClient::request(QString method, QString path, std::optional
         request.setRawHeader("Authorization", "Bearer " + _accessToken->toUtf8());
     }
 
-    const QString verb = method.toUpper();
+    QString verb = method.toUpper();
+    if (verb != u"POST" && verb != u"PATCH" && verb != u"DELETE") verb = QStringLiteral("GET");
+    std::optional<QByteArray> data;
+    if (body && (verb == u"POST" || verb == u"PATCH")) data = QByteArray::fromStdString(body->dump());
+
+    // One deadline covers the whole exchange, redirects included.
+    QElapsedTimer clock;
+    clock.start();
     ReplyPtr reply;
-    if (verb == u"POST") {
-        if (body) {
-            reply.reset(_httpClient->sendCustomRequest(request, "POST",
-                                                       QByteArray::fromStdString(body->dump())));
-        } else {
-            // A bodiless POST must carry no Content-Type at all.
-            request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
-            reply.reset(_httpClient->sendCustomRequest(request, "POST"));
+    for (int hop = 0;; ++hop) {
+        const auto remaining = std::max<qint64>(0, _jsonTimeout.count() - clock.elapsed());
+        reply.reset(_send(request, verb, data));
+        Exchange exchange;
+        QTimer deadline;
+        startDeadline(reply.get(), &deadline, milliseconds(remaining), std::nullopt, &exchange);
+        co_await reply.get();
+        deadline.stop();
+
+        const auto status = answerStatus(*reply);
+        if (exchange.timedOutBeforeHead || exchange.timedOutInBody || !status || isTransportFailure(*reply)) {
+            qCInfo(lcApi) << verb << reply->url().path() << "failed:" << reply->errorString();
+            throw ApiException(ApiException::kNoConnection, 0, std::nullopt, correlationId);
         }
-    } else if (verb == u"PATCH") {
-        const QByteArray data =
-            body ? QByteArray::fromStdString(body->dump()) : QByteArrayLiteral("{}");
-        reply.reset(_httpClient->sendCustomRequest(request, "PATCH", data));
-    } else if (verb == u"DELETE") {
-        reply.reset(_httpClient->deleteResource(request));
-    } else {
-        reply.reset(_httpClient->get(request));
+        const auto target = network::redirectTarget(*reply);
+        if (!target) break;
+        // Redirects are followed on the service's own origin only, so the
+        // token never travels to another host.
+        if (!network::sameOrigin(_baseUrl, *target) || hop >= kMaxRedirects) {
+            qCWarning(lcApi) << "refused a redirect to" << target->host();
+            throw ApiException(ApiException::kRequestFailed, *status, std::nullopt,
+                               reply->hasRawHeader("x-correlation-id")
+                                   ? QString::fromLatin1(reply->rawHeader("x-correlation-id"))
+                                   : correlationId);
+        }
+        request.setUrl(*target);
+        if (network::redirectBecomesGet(*status, verb)) {
+            verb = QStringLiteral("GET");
+            data.reset();
+        }
     }
 
-    Exchange exchange;
-    QTimer deadline;
-    guardRedirects(reply.get(), _baseUrl, &exchange);
-    startDeadline(reply.get(), &deadline, _jsonTimeout, std::nullopt, &exchange);
-    co_await reply.get();
-    deadline.stop();
-
-    if (exchange.refusedRedirectStatus) {
-        throw ApiException(ApiException::kRequestFailed, *exchange.refusedRedirectStatus, std::nullopt,
-                           reply->hasRawHeader("x-correlation-id")
-                               ? QString::fromLatin1(reply->rawHeader("x-correlation-id"))
-                               : correlationId);
-    }
     const auto status = answerStatus(*reply);
-    if (exchange.timedOutBeforeHead || exchange.timedOutInBody || !status || isTransportFailure(*reply)) {
-        qCInfo(lcApi) << verb << reply->url().path() << "failed:" << reply->errorString();
-        throw ApiException(ApiException::kNoConnection, 0, std::nullopt, correlationId);
-    }
-
     const Json answer = _decode(reply->readAll(), reply->rawHeader("Content-Type"));
     if (*status >= 200 && *status <= 299) co_return answer;
     throw _statusError(answer, *reply, correlationId, ApiException::kRequestFailed);
@@ -307,15 +310,10 @@ QCoro::Task<Json> ApiClient::uploadWithFields(QString path, QString filePath,
 
     Exchange exchange;
     QTimer deadline;
-    guardRedirects(reply.get(), _baseUrl, &exchange);
     startDeadline(reply.get(), &deadline, _uploadTimeout, _uploadTimeout, &exchange);
     co_await reply.get();
     deadline.stop();
 
-    if (exchange.refusedRedirectStatus) {
-        throw ApiException(ApiException::kUploadFailed, *exchange.refusedRedirectStatus, std::nullopt,
-                           correlationId);
-    }
     const auto status = answerStatus(*reply);
     if (exchange.timedOutBeforeHead || exchange.timedOutInBody || !status || isTransportFailure(*reply)) {
         qCInfo(lcApi) << "upload" << reply->url().path() << "failed:" << reply->errorString();

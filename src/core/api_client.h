@@ -73,6 +73,8 @@ public:
     static Json decodeAnswer(const QByteArray& body, const QByteArray& contentType);
 
 private:
+    QNetworkReply* _send(QNetworkRequest request, const QString& verb,
+                         const std::optional<QByteArray>& body);
     QNetworkRequest _makeRequest(const QString& path, const QString& correlationId) const;
     static Json _decode(const QByteArray& body, const QByteArray& contentType);
     static ApiException _statusError(const Json& answer, const QNetworkReply& reply,

@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace torvan::network {
@@ -29,14 +30,12 @@ QNetworkAccessManager* createServiceManager(QObject* parent) {
     auto* manager = new QNetworkAccessManager(parent);
     manager->setCookieJar(new NoCookieJar(manager));
     manager->setAutoDeleteReplies(false);
-    manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     return manager;
 }
 
 void applyServicePolicy(QNetworkRequest& request) {
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -49,6 +48,23 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
     const QString schemeB = b.scheme().toLower();
     return schemeA == schemeB && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
            a.port(defaultPort(schemeA)) == b.port(defaultPort(schemeB));
+}
+
+std::optional<QUrl> redirectTarget(const QNetworkReply& reply) {
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) {
+        return std::nullopt;
+    }
+    const QByteArray location = reply.rawHeader("Location");
+    if (location.isEmpty()) return std::nullopt;
+    const QUrl target = reply.url().resolved(QUrl::fromEncoded(location));
+    if (!target.isValid()) return std::nullopt;
+    return target;
+}
+
+bool redirectBecomesGet(int status, const QString& verb) {
+    if (status == 303) return true;
+    return (status == 301 || status == 302) && verb == u"POST";
 }
 
 }  // namespace torvan::network

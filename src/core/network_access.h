@@ -3,7 +3,10 @@
 
 #include <QUrl>
 
+#include <optional>
+
 class QNetworkAccessManager;
+class QNetworkReply;
 class QNetworkRequest;
 class QObject;
 
@@ -12,11 +15,17 @@ namespace torvan::network {
 // A manager for the service: no cookie storage, no disk cache.
 QNetworkAccessManager* createServiceManager(QObject* parent);
 
-// Per-request policy: redirects verified by the caller, no cache, no cookies,
-// no credentials from the platform.
+// Per-request policy: redirects are not followed by Qt (the caller decides),
+// no cache, no cookies, no credentials from the platform.
 void applyServicePolicy(QNetworkRequest& request);
 
 // Same scheme, host and port (default ports filled in).
 bool sameOrigin(const QUrl& a, const QUrl& b);
+
+// The resolved Location of a redirect answer (301, 302, 303, 307, 308), else none.
+std::optional<QUrl> redirectTarget(const QNetworkReply& reply);
+
+// Whether following a redirect of `status` turns the request `verb` into a bodiless GET.
+bool redirectBecomesGet(int status, const QString& verb);
 
 }  // namespace torvan::network

@@ -361,6 +361,22 @@ void ApiClientTest::followsOnlySameOriginRedirects() {
     _service->on("GET", "/api/new", FakeAnswer::json(R"({"moved":true})"));
     QCOMPARE(test::dump(runTask(_api->getJson(QStringLiteral("/old")))), test::dump(R"({"moved":true})"));
     QCOMPARE(_service->lastRequest().target, QByteArray("/api/new"));
+    QCOMPARE(_service->lastRequest().header("Authorization"), QByteArray("Bearer secret"));
+
+    // A chain of redirects on the same origin is followed to its end.
+    _service->on("GET", "/api/hop1", FakeAnswer::redirect(301, "/api/hop2"));
+    _service->on("GET", "/api/hop2", FakeAnswer::redirect(307, "/api/new"));
+    QCOMPARE(test::dump(runTask(_api->getJson(QStringLiteral("/hop1")))), test::dump(R"({"moved":true})"));
+
+    // "See other" turns a POST into a bodiless GET.
+    _service->on("POST", "/api/form", FakeAnswer::redirect(303, "/api/new"));
+    runTask(_api->postJson(QStringLiteral("/form"), Json{{"a", 1}}));
+    QCOMPARE(_service->lastRequest().method, QByteArray("GET"));
+    QVERIFY(_service->lastRequest().body.isEmpty());
+
+    // A loop ends after a few hops instead of running forever.
+    _service->on("GET", "/api/loop", FakeAnswer::redirect(302, "/api/loop"));
+    QCOMPARE(expectApiError(_api->getJson(QStringLiteral("/loop"))).statusCode, 302);
 
     const QByteArray away = other.apiBaseUrl().toString().toLatin1() + "/grab";
     _service->on("GET", "/api/away", FakeAnswer::redirect(307, away));
