@@ -1,0 +1,337 @@
+#pragma once
+// The single change-notifying state object of the client: all shared lists and
+// flags, the selected tab, and one operation per service request. Views read
+// its accessors and rebuild on changed(); only its operations change fields.
+
+#include "core/api_client.h"
+#include "core/app_environment.h"
+#include "core/json.h"
+#include "core/media_upload_error.h"
+#include "core/serial_queue.h"
+
+#include <QLoggingCategory>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcController)
+
+namespace torvan {
+
+class Preferences;
+
+class AppController : public QObject {
+    Q_OBJECT
+public:
+    // Milliseconds since the epoch; tests replace it to make cache ages exact.
+    using Clock = std::function<qint64()>;
+
+    static const QString kWorkspaceKeyPrefix;  // "torvan_workspace_v2_"
+    static const QString kFeedKey;             // "torvan_native_feed_v1"
+    static const QString kFeedSavedAtKey;      // "torvan_native_feed_at_v1"
+    static const QString kDraftKey;            // "torvan_native_draft_v1"
+    static constexpr qint64 kFeedCacheLifetimeMs = 86'400'000;
+
+    explicit AppController(AppEnvironment env, QObject* parent = nullptr);
+    ~AppController() override;
+
+    ApiClient& api() { return _api; }
+    const ApiClient& api() const { return _api; }
+    SecureStore& secureStorage() const { return _secureStorage; }
+    Preferences& preferences() const { return _preferences; }
+    void setClock(Clock clock);
+
+    // State.
+    bool initialized() const { return _initialized; }
+    bool feedRefreshing() const { return _feedRefreshing; }
+    bool feedLoadingMore() const { return _feedLoadingMore; }
+    bool offline() const { return _offline; }
+    int navigationIndex() const { return _navigationIndex; }
+    qint64 feedPage() const { return _feedPage; }
+    qint64 feedPages() const { return _feedPages; }
+    const std::optional<Json>& user() const { return _user; }
+    const Json& marketData() const { return _marketData; }
+    const QMap<QString, Json>& adsByPlacement() const { return _adsByPlacement; }
+    const JsonList& feed() const { return _feed; }
+    const QMap<QString, JsonList>& publicationDirectories() const { return _publicationDirectories; }
+    const JsonList& myPublications() const { return _myPublications; }
+    const JsonList& notifications() const { return _notifications; }
+    const JsonList& news() const { return _news; }
+    qint64 newsPage() const { return _newsPage; }
+    qint64 newsPages() const { return _newsPages; }
+    bool newsLoading() const { return _newsLoading; }
+    const std::optional<QString>& newsCategory() const { return _newsCategory; }
+    const JsonList& communityUsers() const { return _communityUsers; }
+    const JsonList& conversations() const { return _conversations; }
+    const JsonList& myApplications() const { return _myApplications; }
+    const QMap<qint64, JsonList>& vacancyApplications() const { return _vacancyApplications; }
+    const JsonList& weldingDefects() const { return _weldingDefects; }
+    const JsonList& weldingRecords() const { return _weldingRecords; }
+    const JsonList& weldingProjects() const { return _weldingProjects; }
+    const Json& welderDashboard() const { return _welderDashboard; }
+    const JsonList& workgroups() const { return _workgroups; }
+    const JsonList& workgroupInvitations() const { return _workgroupInvitations; }
+    const Json& workgroup() const { return _workgroup; }
+    const Json& workgroupRoleCatalog() const { return _workgroupRoleCatalog; }
+    const Json& workgroupTypes() const { return _workgroupTypes; }
+    bool defectsLoading() const { return _defectsLoading; }
+    bool recordsLoading() const { return _recordsLoading; }
+    bool projectsLoading() const { return _projectsLoading; }
+    bool dashboardLoading() const { return _dashboardLoading; }
+    bool workgroupsLoading() const { return _workgroupsLoading; }
+    const QMap<qint64, JsonList>& messagesByConversation() const { return _messagesByConversation; }
+    const QMap<qint64, JsonList>& answersByQuestion() const { return _answersByQuestion; }
+
+    // A user record and a token (an empty one too) are both held.
+    bool isSignedIn() const;
+    bool isAdmin() const;
+    bool isStaff() const;
+    int unreadNotifications() const;
+    void setNavigationIndex(int index);
+
+    // Start-up and session.
+    QCoro::Task<> initialize();
+    QCoro::Task<> restoreSession();
+    QCoro::Task<> loadConfig();
+
+    // Sign-in and account.
+    QCoro::Task<std::optional<QString>> login(QString email, QString password);
+    QCoro::Task<> verifyMfaLogin(QString challengeToken, QString code);
+    QCoro::Task<bool> registerAccount(QString displayName, QString city, QString email,
+                                      QString password);
+    QCoro::Task<> logout();
+    QCoro::Task<bool> refreshAccountVerification();
+    QCoro::Task<QString> resendEmailVerification();
+    QCoro::Task<> updateProfile(Json fields);
+
+    // Local caches.
+    QCoro::Task<> saveDraft(Json draft);
+    QCoro::Task<Json> loadDraft();
+    QCoro::Task<> clearDraft();
+
+    // Feed, publications, news.
+    QCoro::Task<> loadFeed(bool refresh = false);
+    QCoro::Task<> loadMyPublications();
+    QCoro::Task<JsonList> loadPublicationDirectory(QString city = {}, QString type = {});
+    QCoro::Task<> loadPublicationDirectories(
+        QStringList types = {QStringLiteral("question"), QStringLiteral("order"),
+                             QStringLiteral("listing")});
+    QCoro::Task<> loadNews(bool append = false, std::optional<QString> category = std::nullopt);
+
+    // Advertising and market data.
+    QCoro::Task<> loadAds();
+    QCoro::Task<> loadMarketData();
+
+    // Community, conversations, notifications.
+    QCoro::Task<> loadCommunity();
+    QCoro::Task<> loadConversations();
+    QCoro::Task<> loadNotifications();
+
+    // Feed, publications, news, answers, search (operations beyond the loaders above).
+    // Arguments of one jobs-board page; build it with designated initialisers.
+    struct PublicationPageQuery {
+        QString category;
+        QString city;
+        QString employment;
+        QString experience;
+        QString naks;
+        qint64 page = 1;
+        QString period;
+        QString salaryFrom;
+        bool salaryOnly = false;
+        QString salaryTo;
+        QString schedule;
+        QString search;
+        QString sort;
+        QString specialistType;
+        QString type;
+        QString weldingMethod;
+    };
+    static constexpr int kMaxAnswerFiles = 3;
+    JsonList publicationsForType(const QString& type) const;
+    QCoro::Task<Json> loadPublication(qint64 id);
+    QCoro::Task<Json> loadPublicationPage(PublicationPageQuery query);
+    QCoro::Task<Json> loadPublicationFacets(QString type);
+    // `media` holds the paths of picked files. A failed upload after the record
+    // was saved raises MediaUploadError carrying the record.
+    QCoro::Task<Json> createPublication(Json body, QStringList media);
+    QCoro::Task<Json> updatePublication(qint64 id, Json body, QStringList media);
+    QCoro::Task<> archivePublication(qint64 id);
+    QCoro::Task<JsonList> loadAnswers(qint64 questionId);
+    QCoro::Task<> addAnswer(qint64 questionId, QString body, QStringList media);
+    QCoro::Task<Json> searchAll(QString q);
+
+    // Advertising (beyond the loaders above). trackAdEvent never raises.
+    Json adForPlacement(const QString& placement) const;
+    QCoro::Task<> trackAdEvent(Json ad, QString event);
+
+    // Conversations, messages, notifications (beyond the loaders above).
+    // loadMessages and readAllNotifications never raise: screens start them
+    // without waiting; the result tells an awaiting caller whether all went through.
+    QCoro::Task<qint64> startConversation(qint64 userId);
+    QCoro::Task<bool> loadMessages(qint64 conversationId);
+    QCoro::Task<> sendMessage(qint64 conversationId, QString body);
+    QCoro::Task<> sendMessageAttachment(qint64 conversationId, QString filePath);
+    QCoro::Task<bool> readAllNotifications();
+
+    // Staff administration.
+    QCoro::Task<Json> loadAdminOverview();
+    QCoro::Task<> reviewEngineeringCompetency(qint64 competencyId, QString status, QString reason);
+    QCoro::Task<> resolveEngineeringDispute(qint64 disputeId, QString status, QString resolution);
+
+    // Directories of the activity map and the service centres.
+    QCoro::Task<JsonList> loadDirectoryCities(QString type);
+    QCoro::Task<Json> loadServiceCenters(QString city, QString search);
+
+    // Weld records, dashboard, defects.
+    QCoro::Task<> loadWeldingRecords(QString kind = {}, QString search = {});
+    QCoro::Task<> loadWelderDashboard();
+    QCoro::Task<Json> loadWeldingRecord(qint64 id);
+    // `media` holds the paths of picked files; at most six are uploaded.
+    QCoro::Task<Json> saveWeldingRecord(Json body, QStringList media,
+                                        std::optional<qint64> id = std::nullopt);
+    QCoro::Task<> voidWeldingRecord(qint64 id, QString reason);
+    QCoro::Task<> deleteWeldingRecord(qint64 id);
+    QCoro::Task<> loadWeldingDefects(QString process = {}, QString search = {});
+
+    // Welder shifts.
+    QCoro::Task<> createWelderShift();
+    QCoro::Task<> updateWelderShift(qint64 shiftId, Json body);
+    QCoro::Task<> createWelderShiftTask(qint64 shiftId, Json body);
+    QCoro::Task<qint64> importWelderShiftTasks(qint64 shiftId);
+    QCoro::Task<> updateWelderShiftTask(qint64 shiftId, qint64 taskId, Json body);
+    QCoro::Task<> cancelWelderShiftTask(qint64 shiftId, qint64 taskId);
+
+    // Welding projects.
+    QCoro::Task<> loadWeldingProjects();
+    QCoro::Task<Json> loadWeldingProject(qint64 projectId);
+    QCoro::Task<Json> createWeldingProject(Json body);
+    QCoro::Task<Json> updateWeldingProject(qint64 projectId, Json body);
+    QCoro::Task<Json> createWeldingProjectRequirement(qint64 projectId, Json body);
+    QCoro::Task<Json> updateWeldingProjectRequirement(qint64 projectId, qint64 requirementId,
+                                                      Json body);
+    QCoro::Task<Json> linkWeldingProjectEvidence(qint64 projectId, qint64 requirementId, Json body);
+    QCoro::Task<> removeWeldingProjectEvidence(qint64 projectId, qint64 requirementId,
+                                               qint64 evidenceId);
+    QCoro::Task<Json> uploadWeldingProjectDocument(qint64 projectId, QString filePath,
+                                                   QString referenceNumber, QString title,
+                                                   QString documentType);
+    QCoro::Task<Json> addWeldingProjectJoint(qint64 projectId, Json body);
+    QCoro::Task<Json> recordWeldingProjectInspection(qint64 projectId, qint64 jointId, Json body);
+    QCoro::Task<Json> addWeldingProjectMember(qint64 projectId, Json body);
+    QCoro::Task<> removeWeldingProjectMember(qint64 projectId, qint64 memberId);
+    QCoro::Task<Json> rotateWeldingProjectLink(qint64 projectId);
+
+    // Production groups.
+    QCoro::Task<> loadWorkgroups(std::optional<qint64> selectedId = std::nullopt);
+    QCoro::Task<> selectWorkgroup(qint64 id);
+    QCoro::Task<> createWorkgroup(Json body);
+    QCoro::Task<> updateWorkgroup(qint64 groupId, Json body);
+    QCoro::Task<> joinWorkgroup(QString code);
+    QCoro::Task<> leaveWorkgroup(qint64 groupId);
+    QCoro::Task<> archiveWorkgroup(qint64 groupId);
+    QCoro::Task<Json> inviteWorkgroupMember(qint64 groupId, Json body);
+    QCoro::Task<> revokeWorkgroupInvitation(qint64 groupId, qint64 invitationId);
+    QCoro::Task<> decideWorkgroupInvitation(qint64 invitationId, bool accept);
+    QCoro::Task<Json> createWorkgroupJoinCode(qint64 groupId, Json body);
+    QCoro::Task<> revokeWorkgroupJoinCode(qint64 groupId, qint64 codeId);
+    QCoro::Task<> updateWorkgroupMemberRole(qint64 groupId, qint64 memberId, QString role);
+    QCoro::Task<> removeWorkgroupMember(qint64 groupId, qint64 memberId);
+    QCoro::Task<> createWorkgroupTask(qint64 groupId, Json body);
+    QCoro::Task<> updateWorkgroupTaskStatus(qint64 groupId, qint64 taskId, QString status,
+                                            QString blockedReason);
+    QCoro::Task<> cancelWorkgroupTask(qint64 groupId, qint64 taskId);
+
+    // Job applications.
+    QCoro::Task<> loadMyApplications(bool silent = false);
+
+signals:
+    void changed();
+
+private:
+    void notifyListeners();
+    void _enforceNavigationAccess();
+    static JsonList _mapList(const Json& value);
+    static qint64 _intValue(const Json& value, qint64 fallback);
+
+    // Replaces the user; a different user (or none) starts a new session.
+    void _setUser(std::optional<Json> user);
+    bool _isCurrentSession(quint64 generation) const { return generation == _sessionGeneration; }
+    QCoro::Task<> _completeLogin(Json answer);
+
+    std::optional<QString> _workspaceKey() const;
+    QCoro::Task<> _saveWeldingWorkspaceCache();
+    QCoro::Task<> _restoreWeldingWorkspaceCache();
+    void _storeWeldingProject(Json project);
+    // Welding projects: awaits a request whose answer carries the whole project
+    // under "project", stores it (for the session that sent it) and returns it.
+    QCoro::Task<Json> _storeProjectAnswer(QCoro::Task<Json> request);
+    // Production groups: the group list reloaded together with the dashboard.
+    QCoro::Task<> _reloadWorkgroupsAndDashboard(std::optional<qint64> selectedId);
+    QCoro::Task<> _saveFeedCache();
+    QCoro::Task<> _restoreFeedCache();
+
+    ApiClient _api;
+    SecureStore& _secureStorage;
+    Preferences& _preferences;
+    Clock _now;
+
+    bool _initialized = false;
+    bool _feedRefreshing = false;
+    bool _feedLoadingMore = false;
+    bool _offline = false;
+    int _navigationIndex = 0;
+    qint64 _feedPage = 1;
+    qint64 _feedPages = 1;
+    std::optional<Json> _user;
+    Json _marketData = Json::object();
+    QMap<QString, Json> _adsByPlacement;
+    JsonList _feed;
+    QMap<QString, JsonList> _publicationDirectories;
+    JsonList _myPublications;
+    JsonList _notifications;
+    JsonList _news;
+    qint64 _newsPage = 1;
+    qint64 _newsPages = 1;
+    bool _newsLoading = false;
+    std::optional<QString> _newsCategory;
+    JsonList _communityUsers;
+    JsonList _conversations;
+    JsonList _myApplications;
+    QMap<qint64, JsonList> _vacancyApplications;
+    JsonList _weldingDefects;
+    JsonList _weldingRecords;
+    JsonList _weldingProjects;
+    Json _welderDashboard = Json::object();
+    JsonList _workgroups;
+    JsonList _workgroupInvitations;
+    Json _workgroup = Json::object();
+    Json _workgroupRoleCatalog = Json::object();
+    Json _workgroupTypes = Json::object();
+    bool _defectsLoading = false;
+    bool _recordsLoading = false;
+    bool _projectsLoading = false;
+    bool _dashboardLoading = false;
+    bool _workgroupsLoading = false;
+    QMap<qint64, JsonList> _messagesByConversation;
+    QMap<qint64, JsonList> _answersByQuestion;
+
+    // Feed, news, publications: load generations and shared steps.
+    // A later feed or news load supersedes an earlier one; its answer is dropped.
+    quint64 _feedGeneration = 0;
+    quint64 _newsGeneration = 0;
+    QCoro::Task<> _refreshAfterPublicationChange();
+    // Uploads `files` in order; returns how many went up before `failure` was set.
+    QCoro::Task<int> _uploadFiles(QString path, QStringList files, std::optional<ApiException>* failure);
+
+    // Advanced at every change of user; answers of an older session are dropped.
+    quint64 _sessionGeneration = 0;
+    // Workspace reads and writes take turns, so the save started last is written last.
+    SerialQueue _workspaceQueue;
+};
+
+}  // namespace torvan

@@ -1,0 +1,133 @@
+// Local caches: the welder's workspace per user in the secure store, the feed
+// and the composer's draft in the preferences.
+
+#include "core/app_controller.h"
+
+#include "core/async.h"
+#include "core/preferences.h"
+
+#include <QDateTime>
+
+namespace torvan {
+
+const QString AppController::kWorkspaceKeyPrefix = QStringLiteral("torvan_workspace_v2_");
+const QString AppController::kFeedKey = QStringLiteral("torvan_native_feed_v1");
+const QString AppController::kFeedSavedAtKey = QStringLiteral("torvan_native_feed_at_v1");
+const QString AppController::kDraftKey = QStringLiteral("torvan_native_draft_v1");
+
+namespace {
+
+Json arrayOf(const JsonList& list) {
+    Json array = Json::array();
+    for (const Json& entry : list) array.push_back(entry);
+    return array;
+}
+
+std::optional<Json> parsed(const QString& text) {
+    const std::string utf8 = text.toStdString();
+    Json value = Json::parse(utf8, nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<QString> AppController::_workspaceKey() const {
+    if (!_user) return std::nullopt;
+    // Only a numeric id names an entry; anything else counts as no id.
+    const Json& id = json::at(*_user, "id");
+    if (!id.is_number()) return std::nullopt;
+    return kWorkspaceKeyPrefix + QString::number(json::integer(id));
+}
+
+QCoro::Task<> AppController::_saveWeldingWorkspaceCache() {
+    const std::optional<QString> key = _workspaceKey();
+    if (!key) co_return;
+    // The lists as they are now; saves are written in the order they started.
+    Json entry = Json::object();
+    entry["saved_at"] = json::toStd(
+        QDateTime::fromMSecsSinceEpoch(_now(), Qt::UTC).toString(Qt::ISODateWithMs));
+    entry["records"] = arrayOf(_weldingRecords);
+    entry["projects"] = arrayOf(_weldingProjects);
+    entry["dashboard"] = _welderDashboard.is_object() ? _welderDashboard : Json::object();
+    const QString text = json::fromStd(entry.dump());
+
+    const auto turn = co_await _workspaceQueue.turn();
+    try {
+        co_await _secureStorage.write(*key, text);
+    } catch (const std::exception& e) {
+        qCWarning(lcController) << "workspace cache not saved:" << e.what();
+    }
+}
+
+QCoro::Task<> AppController::_restoreWeldingWorkspaceCache() {
+    const std::optional<QString> key = _workspaceKey();
+    if (!key) co_return;
+    std::optional<QString> stored;
+    {
+        // Behind any save still being written.
+        const auto turn = co_await _workspaceQueue.turn();
+        try {
+            stored = co_await _secureStorage.read(*key);
+        } catch (const std::exception& e) {
+            qCWarning(lcController) << "workspace cache not read:" << e.what();
+            co_return;
+        }
+    }
+    if (!stored) co_return;
+    const std::optional<Json> entry = parsed(*stored);
+    if (!entry || !entry->is_object()) co_return;
+    _weldingRecords = _mapList(json::at(*entry, "records"));
+    _weldingProjects = _mapList(json::at(*entry, "projects"));
+    _welderDashboard = json::object(*entry, "dashboard");
+}
+
+void AppController::_storeWeldingProject(Json project) {
+    const Json& id = json::at(project, "id");
+    if (!id.is_number()) throw ApiException::malformed();
+    const qint64 projectId = json::integer(id);
+    auto found = std::find_if(_weldingProjects.begin(), _weldingProjects.end(), [&](const Json& p) {
+        return json::isNumber(p, "id") && json::integer(p, "id") == projectId;
+    });
+    if (found != _weldingProjects.end()) {
+        *found = std::move(project);
+    } else {
+        _weldingProjects.insert(_weldingProjects.begin(), std::move(project));
+    }
+    async::spawn(this, _saveWeldingWorkspaceCache());
+    notifyListeners();
+}
+
+QCoro::Task<> AppController::_saveFeedCache() {
+    co_await _preferences.writeText(kFeedKey, json::fromStd(arrayOf(_feed).dump()));
+    co_await _preferences.writeInteger(kFeedSavedAtKey, _now());
+}
+
+QCoro::Task<> AppController::_restoreFeedCache() {
+    const qint64 savedAt = (co_await _preferences.readInteger(kFeedSavedAtKey)).value_or(0);
+    // A save time in the future counts as fresh.
+    if (_now() - savedAt > kFeedCacheLifetimeMs) co_return;
+    const std::optional<QString> text = co_await _preferences.readText(kFeedKey);
+    if (!text) co_return;
+    const std::optional<Json> value = parsed(*text);
+    if (!value) co_return;
+    _feed = _mapList(*value);
+}
+
+QCoro::Task<> AppController::saveDraft(Json draft) {
+    co_await _preferences.writeText(kDraftKey, json::fromStd(draft.dump()));
+}
+
+QCoro::Task<Json> AppController::loadDraft() {
+    const std::optional<QString> text = co_await _preferences.readText(kDraftKey);
+    if (!text) co_return Json::object();
+    std::optional<Json> value = parsed(*text);
+    if (!value || !value->is_object()) co_return Json::object();
+    co_return std::move(*value);
+}
+
+QCoro::Task<> AppController::clearDraft() {
+    co_await _preferences.remove(kDraftKey);
+}
+
+}  // namespace torvan

@@ -1,0 +1,69 @@
+// The community members, the conversations and the notifications.
+
+#include "core/app_controller.h"
+
+#include "core/async.h"
+
+namespace torvan {
+
+namespace {
+
+QCoro::Task<> fetchInto(ApiClient* api, QString path, Json* out) {
+    *out = co_await api->getJson(path);
+}
+
+}  // namespace
+
+QCoro::Task<> AppController::loadCommunity() {
+    Json users;
+    Json companies;  // read and dropped: the companies tab loads its own list
+    try {
+        co_await async::whenAllSettled(
+            fetchInto(&_api, QStringLiteral("/users?per_page=48"), &users),
+            fetchInto(&_api, QStringLiteral("/companies?per_page=48"), &companies));
+        _communityUsers = _mapList(json::at(users, "items"));
+        notifyListeners();
+    } catch (const std::exception& e) {
+        qCInfo(lcController) << "community not loaded:" << e.what();
+    }
+}
+
+QCoro::Task<> AppController::loadConversations() {
+    if (!isSignedIn()) co_return;
+    const quint64 generation = _sessionGeneration;
+    try {
+        const Json answer = co_await _api.getJson(QStringLiteral("/conversations"));
+        if (!_isCurrentSession(generation)) co_return;
+        _conversations = _mapList(json::at(answer, "items"));
+        notifyListeners();
+    } catch (const std::exception& e) {
+        qCInfo(lcController) << "conversations not loaded:" << e.what();
+    }
+}
+
+QCoro::Task<> AppController::loadNotifications() {
+    if (!isSignedIn()) co_return;
+    const quint64 generation = _sessionGeneration;
+    try {
+        const Json answer = co_await _api.getJson(QStringLiteral("/notifications"));
+        if (!_isCurrentSession(generation)) co_return;
+        _notifications = _mapList(json::at(answer, "items"));
+        notifyListeners();
+    } catch (const std::exception& e) {
+        qCInfo(lcController) << "notifications not loaded:" << e.what();
+    }
+}
+
+QCoro::Task<bool> AppController::readAllNotifications() {
+    try {
+        co_await _api.postJson(QStringLiteral("/notifications/read-all"));
+    } catch (const std::exception& e) {
+        // Started without waiting: the marks simply stay as they are.
+        qCInfo(lcController) << "notifications not marked as read:" << e.what();
+        co_return false;
+    }
+    co_await loadNotifications();
+    co_return true;
+}
+
+}  // namespace torvan

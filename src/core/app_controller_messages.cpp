@@ -1,0 +1,77 @@
+// Conversations with one member: starting one, its messages, sending text and files.
+
+#include "core/app_controller.h"
+
+namespace torvan {
+
+namespace {
+
+QString conversationPath(qint64 conversationId) {
+    return QStringLiteral("/conversations/") + QString::number(conversationId);
+}
+
+// The object under "message" of a send's answer.
+Json messageOf(const Json& answer) {
+    const Json& message = json::at(answer, "message");
+    if (!message.is_object()) throw ApiException::malformed();
+    return message;
+}
+
+}  // namespace
+
+QCoro::Task<qint64> AppController::startConversation(qint64 userId) {
+    if (!isSignedIn()) throw ApiException(ApiException::kSignInRequired);
+    Json body = Json::object();
+    body["user_id"] = userId;
+    const Json answer = co_await _api.postJson(QStringLiteral("/conversations"), std::move(body));
+    const Json& id = json::at(answer, "id");
+    if (!id.is_number()) throw ApiException::malformed();
+    co_await loadConversations();
+    co_return json::integer(id);
+}
+
+QCoro::Task<bool> AppController::loadMessages(qint64 conversationId) {
+    const quint64 generation = _sessionGeneration;
+    const QString path = conversationPath(conversationId);
+    try {
+        const Json answer = co_await _api.getJson(path + QStringLiteral("/messages"));
+        if (!_isCurrentSession(generation)) co_return false;
+        _messagesByConversation.insert(conversationId, _mapList(json::at(answer, "items")));
+        // Shown before the read report, which may fail on its own.
+        notifyListeners();
+        co_await _api.postJson(path + QStringLiteral("/read"));
+        co_return true;
+    } catch (const std::exception& e) {
+        // The chat starts this without waiting; its list stays as it was.
+        qCInfo(lcController) << "messages of conversation" << conversationId << "not loaded:" << e.what();
+    }
+    co_return false;
+}
+
+QCoro::Task<> AppController::sendMessage(qint64 conversationId, QString body) {
+    const quint64 generation = _sessionGeneration;
+    Json request = Json::object();
+    request["body"] = json::toStd(body.trimmed());
+    const Json answer = co_await _api.postJson(conversationPath(conversationId)
+                                                   + QStringLiteral("/messages"),
+                                               std::move(request));
+    Json message = messageOf(answer);
+    if (!_isCurrentSession(generation)) co_return;
+    _messagesByConversation[conversationId].push_back(std::move(message));
+    notifyListeners();
+    co_await loadConversations();
+}
+
+QCoro::Task<> AppController::sendMessageAttachment(qint64 conversationId, QString filePath) {
+    const quint64 generation = _sessionGeneration;
+    const Json answer = co_await _api.upload(conversationPath(conversationId)
+                                                 + QStringLiteral("/attachments"),
+                                             filePath);
+    Json message = messageOf(answer);
+    if (!_isCurrentSession(generation)) co_return;
+    _messagesByConversation[conversationId].push_back(std::move(message));
+    notifyListeners();
+    co_await loadConversations();
+}
+
+}  // namespace torvan

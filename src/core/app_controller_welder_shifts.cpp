@@ -1,0 +1,75 @@
+// The welder's personal shift plan. The service keeps the shift; every change
+// ends by reloading the dashboard, whose "current_shift" the today tab shows.
+
+#include "core/app_controller.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace torvan {
+
+namespace {
+
+QString shiftPath(qint64 shiftId) {
+    return QStringLiteral("/welder-shifts/") + QString::number(shiftId);
+}
+
+QString taskPath(qint64 shiftId, qint64 taskId) {
+    return shiftPath(shiftId) + QStringLiteral("/tasks/") + QString::number(taskId);
+}
+
+Json importAssigned() {
+    Json body = Json::object();
+    body["import_assigned"] = true;
+    return body;
+}
+
+}  // namespace
+
+QCoro::Task<> AppController::createWelderShift() {
+    if (!isSignedIn()) {
+        throw ApiException(QStringLiteral("Войдите, чтобы начать рабочую смену."));
+    }
+    // The calendar date on the local clock.
+    const QDate today = QDateTime::fromMSecsSinceEpoch(_now(), Qt::LocalTime).date();
+    Json body = Json::object();
+    body["shift_date"] = json::toStd(today.toString(QStringLiteral("yyyy-MM-dd")));
+    body["status"] = "active";
+    const Json answer = co_await _api.postJson(QStringLiteral("/welder-shifts"), body);
+    const Json& shiftId = json::at(json::at(answer, "shift"), "id");
+    // Without the new shift's id there is no shift to import the tasks into.
+    if (!shiftId.is_number()) throw ApiException::malformed();
+
+    co_await _api.postJson(shiftPath(json::integer(shiftId)) + QStringLiteral("/tasks"),
+                           importAssigned());
+    co_await loadWelderDashboard();
+}
+
+QCoro::Task<> AppController::updateWelderShift(qint64 shiftId, Json body) {
+    co_await _api.patchJson(shiftPath(shiftId), std::move(body));
+    co_await loadWelderDashboard();
+}
+
+QCoro::Task<> AppController::createWelderShiftTask(qint64 shiftId, Json body) {
+    co_await _api.postJson(shiftPath(shiftId) + QStringLiteral("/tasks"), std::move(body));
+    co_await loadWelderDashboard();
+}
+
+QCoro::Task<qint64> AppController::importWelderShiftTasks(qint64 shiftId) {
+    const Json answer =
+        co_await _api.postJson(shiftPath(shiftId) + QStringLiteral("/tasks"), importAssigned());
+    co_await loadWelderDashboard();
+    co_return _intValue(json::at(answer, "imported"), 0);
+}
+
+QCoro::Task<> AppController::updateWelderShiftTask(qint64 shiftId, qint64 taskId, Json body) {
+    co_await _api.patchJson(taskPath(shiftId, taskId), std::move(body));
+    co_await loadWelderDashboard();
+}
+
+QCoro::Task<> AppController::cancelWelderShiftTask(qint64 shiftId, qint64 taskId) {
+    co_await _api.deleteJson(taskPath(shiftId, taskId));
+    co_await loadWelderDashboard();
+}
+
+}  // namespace torvan

@@ -1,0 +1,122 @@
+// The welder's weld records and dashboard: loads, one full record, saving with
+// photos, voiding and deleting.
+
+#include "core/app_controller.h"
+
+#include "core/async.h"
+
+namespace torvan {
+
+namespace {
+
+constexpr qsizetype kMaxRecordPhotos = 6;
+
+QString recordPath(qint64 id) {
+    return QStringLiteral("/welding-records/") + QString::number(id);
+}
+
+}  // namespace
+
+QCoro::Task<> AppController::loadWeldingRecords(QString kind, QString search) {
+    if (!isSignedIn()) {
+        _weldingRecords.clear();
+        notifyListeners();
+        co_return;
+    }
+    _recordsLoading = true;
+    notifyListeners();
+
+    QStringList query;
+    if (!kind.isEmpty()) query << QStringLiteral("kind=") + json::encodeQueryComponent(kind);
+    const QString trimmedSearch = search.trimmed();
+    if (!trimmedSearch.isEmpty()) {
+        query << QStringLiteral("search=") + json::encodeQueryComponent(trimmedSearch);
+    }
+    QString path = QStringLiteral("/welding-records");
+    if (!query.isEmpty()) path += u'?' + query.join(u'&');
+
+    const quint64 generation = _sessionGeneration;
+    try {
+        const Json answer = co_await _api.getJson(path);
+        if (_isCurrentSession(generation)) {
+            _weldingRecords = _mapList(json::at(answer, "items"));
+            co_await _saveWeldingWorkspaceCache();
+        }
+    } catch (...) {
+        _recordsLoading = false;
+        notifyListeners();
+        throw;
+    }
+    _recordsLoading = false;
+    notifyListeners();
+}
+
+QCoro::Task<> AppController::loadWelderDashboard() {
+    if (!isSignedIn()) {
+        _welderDashboard = Json::object();
+        notifyListeners();
+        co_return;
+    }
+    _dashboardLoading = true;
+    notifyListeners();
+
+    const quint64 generation = _sessionGeneration;
+    try {
+        Json answer = co_await _api.getJson(QStringLiteral("/welder-dashboard"));
+        if (_isCurrentSession(generation)) {
+            _welderDashboard = std::move(answer);
+            co_await _saveWeldingWorkspaceCache();
+        }
+    } catch (...) {
+        _dashboardLoading = false;
+        notifyListeners();
+        throw;
+    }
+    _dashboardLoading = false;
+    notifyListeners();
+}
+
+QCoro::Task<Json> AppController::loadWeldingRecord(qint64 id) {
+    const Json answer = co_await _api.getJson(recordPath(id));
+    co_return json::object(answer, "item");
+}
+
+QCoro::Task<Json> AppController::saveWeldingRecord(Json body, QStringList media,
+                                                   std::optional<qint64> id) {
+    if (!isSignedIn()) {
+        throw ApiException(QStringLiteral("Войдите, чтобы сохранить запись в журнал."));
+    }
+    Json answer;
+    if (id) {
+        answer = co_await _api.patchJson(recordPath(*id), std::move(body));
+    } else {
+        answer = co_await _api.postJson(QStringLiteral("/welding-records"), std::move(body));
+    }
+    const Json item = json::object(answer, "item");
+
+    const QStringList photos = media.mid(0, kMaxRecordPhotos);
+    if (!photos.isEmpty()) {
+        // Photos go to the saved record only; without its id there is nowhere to put them.
+        if (!json::isNumber(item, "id")) throw ApiException::malformed();
+        const QString mediaPath = recordPath(json::integer(item, "id")) + QStringLiteral("/media");
+        for (const QString& photo : photos) co_await _api.upload(mediaPath, photo);
+    }
+
+    co_await loadWeldingRecords();
+    co_await loadWelderDashboard();
+    co_return item;
+}
+
+QCoro::Task<> AppController::voidWeldingRecord(qint64 id, QString reason) {
+    Json body = Json::object();
+    body["reason"] = json::toStd(reason.trimmed());
+    co_await _api.postJson(recordPath(id) + QStringLiteral("/void"), std::move(body));
+    co_await async::whenAllSettled(loadWeldingRecords(), loadWelderDashboard());
+}
+
+QCoro::Task<> AppController::deleteWeldingRecord(qint64 id) {
+    co_await _api.deleteJson(recordPath(id));
+    co_await async::whenAllSettled(loadWeldingRecords(), loadWelderDashboard());
+}
+
+}  // namespace torvan

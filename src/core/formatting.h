@@ -1,0 +1,50 @@
+#pragma once
+// Turning service values into the texts, colours and addresses that screens
+// show. Pure functions of their arguments; only formatDate reads the clock,
+// and it has a form that takes "now" and the time zone explicitly.
+
+#include "core/json.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+
+namespace torvan::common {
+
+// Short Russian date: "сегодня, HH:mm" for today, "вчера" for yesterday, else
+// "d MMM" (no year). Missing, null, empty or unparsable values give "".
+QString formatDate(const Json& value);
+QString formatDate(const Json& value, const QDateTime& now, const QTimeZone& zone);
+
+// An ISO 8601 date or date-time (fraction and zone optional; no zone means a
+// time in `zone`). An invalid QDateTime when the text does not parse.
+QDateTime parseIsoDateTime(const QString& text, const QTimeZone& zone);
+
+// Price of a publication: "" for questions and news, "Договорная" when
+// "negotiable" is exactly true, "150 000 ₽" for a JSON number, else "".
+QString formatPrice(const Json& publication);
+// A number in the Russian decimal pattern (non-breaking space groups, decimal
+// comma, at most three fraction digits) followed by " ₽".
+QString formatRoubles(const Json& number);
+
+QString publicationTypeLabel(const QString& type);
+QString publicationTypeLabel(const Json& type);
+QColor publicationTypeColor(const QString& type);
+QColor publicationTypeColor(const Json& type);
+
+// Caption of a publication attribute key; an unknown key comes back as it is.
+QString publicationAttributeLabel(const QString& key);
+QString publicationAttributeLabel(const Json& key);
+
+// Plain Russian term of a welding process or document code; an unknown code
+// comes back trimmed and without one leading "#".
+QString professionalTerm(const QString& code);
+QString professionalTerm(const Json& code);
+
+// A media address made absolute against the web site: "http://" and "https://"
+// addresses as they are, anything else behind the site's origin.
+QString absoluteMediaUrl(const QString& address);
+QString absoluteMediaUrl(const Json& address);
+
+}  // namespace torvan::common

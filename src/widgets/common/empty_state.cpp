@@ -1,0 +1,69 @@
+#include "widgets/common/empty_state.h"
+
+#include "widgets/kit/icon.h"
+#include "widgets/kit/kit_style.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace torvan {
+
+EmptyState::EmptyState(const QString& icon, const QString& title, std::optional<QString> message, QWidget* parent)
+    : QWidget(parent), _icon(icon) {
+    setObjectName(QStringLiteral("empty-state"));
+    const auto& theme = kit::themeOf(this);
+
+    _iconView = new kit::IconView(icon, 44, this);
+    _iconView->setObjectName(QStringLiteral("empty-state-icon"));
+
+    _title = new QLabel(title, this);
+    _title->setObjectName(QStringLiteral("empty-state-title"));
+    _title->setFont(kit::font(theme.text.titleMedium));
+    _title->setAlignment(Qt::AlignCenter);
+    _title->setWordWrap(true);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(10);
+    column->addWidget(_iconView, 0, Qt::AlignHCenter);
+    column->addWidget(_title);
+    if (message) {
+        _message = new QLabel(*message, this);
+        _message->setObjectName(QStringLiteral("empty-state-message"));
+        _message->setFont(kit::font(theme.text.bodyMedium));
+        _message->setAlignment(Qt::AlignCenter);
+        _message->setWordWrap(true);
+        column->addWidget(_message);
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addStretch(1);
+    outer->addLayout(column);
+    outer->addStretch(1);
+    _applyColors();
+}
+
+QString EmptyState::title() const { return _title->text(); }
+
+std::optional<QString> EmptyState::message() const {
+    if (!_message) return std::nullopt;
+    return _message->text();
+}
+
+void EmptyState::_applyColors() {
+    const auto& c = kit::colors(this);
+    _iconView->setColor(c.outline);
+    _title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.onSurface.name()));
+    if (_message) {
+        _message->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(c.onSurfaceVariant.name()));
+    }
+}
+
+void EmptyState::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) _applyColors();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace torvan
