@@ -1,19 +1,48 @@
-#include "app/splash_screen.h"
+#include "app/navigator.h"
+#include "app/start_arguments.h"
+#include "app/torvan_app.h"
+#include "core/app_controller.h"
+#include "core/app_environment.h"
+#include "core/async.h"
 #include "core/brand_colors.h"
+#include "widgets/theme_controller.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+using namespace torvan;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(torvan::brand::kProductName);
-    QApplication::setOrganizationName(torvan::brand::kProductName);
+    QApplication::setApplicationName(brand::kProductName);
+    QApplication::setOrganizationName(brand::kProductName);
     QApplication::setApplicationVersion(QStringLiteral(TORVAN_VERSION));
 
-    QMainWindow window;
-    window.setWindowTitle(torvan::brand::kProductName);
-    window.setCentralWidget(new torvan::detail::SplashScreen(&window));
+    // Dates are formatted with the Russian locale data; Qt's own dialog buttons in Russian.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTranslator);
+    }
+
+    AppController controller(AppEnvironment::standard());
+
+    const QStringList arguments = QApplication::arguments();
+    const std::optional<QString> initialRoute = main::initialRouteFromArguments(arguments);
+    const bool storeCapture = main::isWindowsStoreCapture(arguments);
+
+    theme::ThemeController themeController(app, storeCapture ? theme::ThemeMode::Light : theme::ThemeMode::System);
+
+    auto* navigatorKey = new Navigator;
+    TorvanApp window(controller, initialRoute, navigatorKey);
     window.resize(1280, 800);
     window.show();
+
+    async::spawn(&controller, controller.initialize(), [](const ApiException& error) {
+        qCritical().noquote() << "Start-up failed:" << error.message;
+    });
     return QApplication::exec();
 }

@@ -26,9 +26,11 @@ int defaultPort(const QString& scheme) {
 
 }  // namespace
 
+QNetworkCookieJar* createNoCookieJar(QObject* parent) { return new NoCookieJar(parent); }
+
 QNetworkAccessManager* createServiceManager(QObject* parent) {
     auto* manager = new QNetworkAccessManager(parent);
-    manager->setCookieJar(new NoCookieJar(manager));
+    manager->setCookieJar(createNoCookieJar(manager));
     manager->setAutoDeleteReplies(false);
     manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     return manager;

@@ -6,11 +6,15 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkCookieJar;
 class QNetworkReply;
 class QNetworkRequest;
 class QObject;
 
 namespace torvan::network {
+
+// A cookie jar that keeps nothing and gives nothing.
+QNetworkCookieJar* createNoCookieJar(QObject* parent);
 
 // A manager for the service: no cookie storage, no disk cache.
 QNetworkAccessManager* createServiceManager(QObject* parent);

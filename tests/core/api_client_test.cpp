@@ -1,6 +1,7 @@
 #include "core/api_client.h"
 #include "support/fake_service.h"
 #include "support/json_compare.h"
+#include "support/expect_api_error.h"
 #include "support/run_task.h"
 
 #include <QRegularExpression>
@@ -10,20 +11,12 @@ using namespace torvan;
 using namespace std::chrono_literals;
 using test::FakeAnswer;
 using test::FakeService;
+using test::expectApiError;
 using test::runTask;
 
 Q_DECLARE_METATYPE(torvan::test::FakeAnswer)
 
 namespace {
-
-ApiException expectApiError(QCoro::Task<Json> task) {
-    try {
-        runTask(std::move(task));
-    } catch (const ApiException& e) {
-        return e;
-    }
-    qFatal("expected an ApiException");
-}
 
 const QRegularExpression kCorrelationId(QStringLiteral("^windows-[0-9a-z]+-[0-9a-z]{12}$"));
 

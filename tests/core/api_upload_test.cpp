@@ -1,5 +1,6 @@
 #include "core/api_client.h"
 #include "support/fake_service.h"
+#include "support/expect_api_error.h"
 #include "support/run_task.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@ using namespace torvan;
 using namespace std::chrono_literals;
 using test::FakeAnswer;
 using test::FakeService;
+using test::expectApiError;
 using test::runTask;
 
 namespace {
@@ -21,15 +23,6 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write the fixture file");
     file.write(content);
     return path;
-}
-
-ApiException expectApiError(QCoro::Task<Json> task) {
-    try {
-        runTask(std::move(task));
-    } catch (const ApiException& e) {
-        return e;
-    }
-    qFatal("expected an ApiException");
 }
 
 }  // namespace

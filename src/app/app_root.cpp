@@ -1,0 +1,39 @@
+#include "app/app_root.h"
+
+#include "app/main_shell.h"
+#include "app/splash_screen.h"
+#include "core/app_controller.h"
+
+#include <QStackedLayout>
+
+namespace torvan {
+
+AppRoot::AppRoot(AppController& controller, QWidget* parent)
+    : QWidget(parent), _controller(controller), _stack(new QStackedLayout(this)), _splash(new detail::SplashScreen) {
+    setObjectName(QStringLiteral("app-root"));
+    _stack->addWidget(_splash);
+    connect(&_controller, &AppController::changed, this, &AppRoot::refresh);
+    refresh();
+}
+
+bool AppRoot::showsShell(const AppController& controller) {
+    return controller.initialized() || !controller.feed().empty();
+}
+
+MainShell* AppRoot::shell() const { return _shell; }
+
+bool AppRoot::isShowingShell() const { return _shell && _stack->currentWidget() == _shell; }
+
+void AppRoot::refresh() {
+    if (!showsShell(_controller)) {
+        _stack->setCurrentWidget(_splash);
+        return;
+    }
+    if (!_shell) {
+        _shell = new MainShell(_controller);
+        _stack->addWidget(_shell);
+    }
+    _stack->setCurrentWidget(_shell);
+}
+
+}  // namespace torvan

@@ -1,0 +1,19 @@
+#pragma once
+// A one-line label that cuts its text with an ellipsis to the width it gets.
+
+#include <QLabel>
+
+namespace torvan::app {
+
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace torvan::app

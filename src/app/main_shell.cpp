@@ -1,0 +1,230 @@
+#include "app/main_shell.h"
+
+#include "app/app_scope.h"
+#include "app/bottom_navigation.h"
+#include "app/brand_tile.h"
+#include "app/modal_drawer.h"
+#include "app/navigator.h"
+#include "app/pending_screens.h"
+#include "core/app_controller.h"
+#include "widgets/kit/app_bar.h"
+#include "widgets/kit/badge.h"
+#include "widgets/kit/icon.h"
+#include "widgets/kit/icon_button.h"
+
+// Its inline accessors need the two views complete.
+#include "screens/profile/account_view.h"
+#include "screens/profile/auth_panel.h"
+#include "screens/profile/profile_screen.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+
+namespace torvan {
+namespace {
+
+struct TabInfo {
+    const char16_t* label;
+    const char* icon;
+    const char* selectedIcon;
+    const char* name;
+};
+
+const TabInfo kTabs[] = {
+    {u"Лента", "dynamic_feed", "dynamic_feed", "nav-feed"},
+    {u"Вопросы", "forum", "forum", "nav-questions"},
+    {u"Маркет", "storefront", "storefront", "nav-market"},
+    {u"Вакансии", "work_outline", "work", "nav-jobs"},
+    {u"Профиль", "account_circle", "account_circle", "nav-profile"},
+};
+
+// Lays its one child out at most `maxWidth` wide, centred horizontally.
+class CentredColumn : public QWidget {
+public:
+    CentredColumn(int maxWidth, QWidget* parent) : QWidget(parent), _maxWidth(maxWidth) {}
+    void setChild(QWidget* child) {
+        _child = child;
+        child->setParent(this);
+        place();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    void place() {
+        if (!_child) return;
+        const int w = std::min(width(), _maxWidth);
+        _child->setGeometry((width() - w) / 2, 0, w, height());
+    }
+    int _maxWidth;
+    QWidget* _child = nullptr;
+};
+
+}  // namespace
+
+MainShell::MainShell(AppController& controller, QWidget* parent)
+    : QWidget(parent),
+      _controller(controller),
+      _scope(new AppScope(controller, this)),
+      _appBar(new kit::AppBar(QString(), this)),
+      _column(new CentredColumn(kMaxContentWidth, this)),
+      _tabs(new QStackedWidget),
+      _bottom(new app::BottomNavigation(this)),
+      _modal(nullptr) {
+    setObjectName(QStringLiteral("main-shell"));
+
+    // Title: the brand tile, a 10-px gap and the tab's label.
+    _menu = _appBar->setLeadingAction(QStringLiteral("menu"), QStringLiteral("Меню"), QStringLiteral("shell-menu"));
+    if (auto* bar = qobject_cast<QBoxLayout*>(_appBar->layout())) {
+        auto* tile = new app::BrandTile(34, 7, 19, _appBar);
+        tile->setObjectName(QStringLiteral("shell-brand-tile"));
+        const int at = bar->indexOf(_appBar->titleLabel());
+        bar->insertWidget(at, tile);
+        bar->insertSpacing(at + 1, 10 - bar->spacing() * 2);
+    }
+
+    _offline = new kit::IconView(QStringLiteral("cloud_off"), 22, kit::IconView::Role::OnSurfaceVariant, _appBar);
+    _offline->setObjectName(QStringLiteral("shell-offline"));
+    _offline->setToolTip(QStringLiteral("Офлайн-режим"));
+    _offline->setFixedSize(22, 22);
+    auto* offlineBox = new QWidget(_appBar);
+    offlineBox->setFixedSize(40, 40);
+    auto* offlineLayout = new QHBoxLayout(offlineBox);
+    offlineLayout->setContentsMargins(9, 9, 9, 9);
+    offlineLayout->addWidget(_offline);
+    _appBar->addTrailingWidget(offlineBox);
+
+    _notifications = _appBar->addAction(QStringLiteral("notifications"), QStringLiteral("Уведомления"),
+                                        QStringLiteral("shell-notifications"));
+    _badge = new kit::Badge(_appBar);
+    _badge->setObjectName(QStringLiteral("shell-notifications-badge"));
+    _badge->attachTo(_notifications);
+    auto* support = _appBar->addAction(QStringLiteral("support_agent"), QStringLiteral("Обратная связь"),
+                                       QStringLiteral("shell-support"));
+    auto* compose = new kit::IconButton(QStringLiteral("add"), QStringLiteral("Создать публикацию"),
+                                        kit::IconButton::Variant::Filled, _appBar);
+    compose->setObjectName(QStringLiteral("shell-compose"));
+    _appBar->addTrailingWidget(compose);
+
+    connect(_notifications, &QAbstractButton::clicked, this, &MainShell::openNotifications);
+    connect(support, &QAbstractButton::clicked, this, &MainShell::openSupport);
+    connect(compose, &QAbstractButton::clicked, this, &MainShell::openCompose);
+
+    // Every tab view is created now and kept; the market only for an administrator.
+    _tabs->setObjectName(QStringLiteral("shell-tabs"));
+    _tabs->addWidget(new FeedScreen(controller));
+    _tabs->addWidget(new QuestionsScreen(controller));
+    _tabs->addWidget(new QWidget);
+    _tabs->addWidget(new JobsScreen(controller));
+    _tabs->addWidget(new ProfileScreen(controller));
+    static_cast<CentredColumn*>(_column)->setChild(_tabs);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_appBar);
+    layout->addWidget(_column, 1);
+    layout->addWidget(_bottom);
+
+    _modal = new app::ModalDrawer(controller, this);
+    connect(_menu, &QAbstractButton::clicked, _modal, &app::ModalDrawer::open);
+    connect(_bottom, &app::BottomNavigation::tabChosen, this,
+            [this](int tab) { _controller.setNavigationIndex(tab); });
+
+    AppScope::depend(controller, this, [this] { refresh(); });
+    refresh();
+    updateLayoutForWidth();
+}
+
+QString MainShell::tabLabel(int tab) {
+    return tab >= 0 && tab < 5 ? QString::fromUtf16(kTabs[tab].label) : QString();
+}
+
+QList<int> MainShell::visibleTabs() const {
+    return _controller.isAdmin() ? QList<int>{0, 1, 2, 3, 4} : QList<int>{0, 1, 3, 4};
+}
+
+int MainShell::currentTab() const {
+    const int index = _controller.navigationIndex();
+    return visibleTabs().contains(index) ? index : 0;
+}
+
+QWidget* MainShell::tabView(int tab) const { return _tabs->widget(tab); }
+
+QWidget* MainShell::content() const { return _tabs; }
+
+void MainShell::refresh() {
+    // The market exists only while the user is an administrator.
+    const bool admin = _controller.isAdmin();
+    if (admin && !_market) {
+        _market = new MarketScreen(_controller);
+        QWidget* empty = _tabs->widget(2);
+        _tabs->insertWidget(2, _market);
+        _tabs->removeWidget(empty);
+        empty->deleteLater();
+    } else if (!admin && _market) {
+        auto* empty = new QWidget;
+        _tabs->insertWidget(2, empty);
+        _tabs->removeWidget(_market);
+        _market->deleteLater();
+        _market = nullptr;
+    }
+
+    const QList<int> tabs = visibleTabs();
+    const int current = currentTab();
+    _appBar->setTitle(tabLabel(current));
+    _tabs->setCurrentIndex(current);
+
+    QList<app::BottomNavigation::Destination> destinations;
+    for (int tab : tabs) {
+        const TabInfo& info = kTabs[tab];
+        destinations.append({tab, tabLabel(tab), QString::fromLatin1(info.icon), QString::fromLatin1(info.selectedIcon),
+                             QString::fromLatin1(info.name)});
+    }
+    _bottom->setDestinations(destinations);
+    _bottom->setSelectedTab(current);
+
+    _badge->setCount(_controller.unreadNotifications());
+    _offline->parentWidget()->setVisible(_controller.offline());
+}
+
+void MainShell::updateLayoutForWidth() {
+    const bool wide = window()->width() >= kWideWidth;
+    _menu->setVisible(!wide);
+    _bottom->setVisible(!wide);
+    if (wide && _modal->isOpen()) _modal->close();
+}
+
+void MainShell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateLayoutForWidth();
+}
+
+void MainShell::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updateLayoutForWidth();
+}
+
+void MainShell::openNotifications() {
+    if (!_controller.isSignedIn()) {
+        _controller.setNavigationIndex(4);
+        return;
+    }
+    if (Navigator* navigator = Navigator::of(this)) navigator->push(new NotificationsScreen(_controller));
+}
+
+void MainShell::openSupport() {
+    if (Navigator* navigator = Navigator::of(this)) navigator->push(new SupportScreen(_controller));
+}
+
+void MainShell::openCompose() {
+    if (!_controller.isSignedIn()) {
+        _controller.setNavigationIndex(4);
+        return;
+    }
+    if (Navigator* navigator = Navigator::of(this)) navigator->pushDialog(new ComposeScreen(_controller));
+}
+
+}  // namespace torvan

@@ -1,0 +1,92 @@
+#include "app/pending_screens.h"
+
+#include "core/formatting.h"
+#include "widgets/common/empty_state.h"
+
+#include <QVBoxLayout>
+
+namespace torvan {
+namespace app {
+namespace {
+
+const QString kPendingMessage = QStringLiteral("Этот раздел появится в одном из следующих обновлений.");
+
+EmptyState* placeholder(const QString& icon) {
+    auto* state = new EmptyState(icon, kPendingSectionTitle, kPendingMessage);
+    state->setObjectName(QStringLiteral("pending-section"));
+    return state;
+}
+
+}  // namespace
+
+PendingBody::PendingBody(AppController& controller, const QString& icon, QWidget* parent)
+    : QWidget(parent), _controller(controller) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(placeholder(icon));
+}
+
+PendingPage::PendingPage(AppController& controller, const QString& title, const QString& icon, QWidget* parent)
+    : TitledPage(title, placeholder(icon), parent), _controller(controller) {}
+
+}  // namespace app
+
+FeedScreen::FeedScreen(AppController& controller, QWidget* parent)
+    : PendingBody(controller, QStringLiteral("dynamic_feed"), parent) {}
+QuestionsScreen::QuestionsScreen(AppController& controller, QWidget* parent)
+    : PendingBody(controller, QStringLiteral("forum"), parent) {}
+MarketScreen::MarketScreen(AppController& controller, QWidget* parent)
+    : PendingBody(controller, QStringLiteral("storefront"), parent) {}
+JobsScreen::JobsScreen(AppController& controller, QWidget* parent)
+    : PendingBody(controller, QStringLiteral("work"), parent) {}
+
+NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* parent)
+    : PendingPage(controller, category, QStringLiteral("newspaper"), parent), _category(std::move(category)) {}
+PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json publication, QWidget* parent)
+    : PendingPage(controller, common::publicationTypeLabel(json::at(publication, "type")),
+                  QStringLiteral("article"), parent),
+      _publication(std::move(publication)) {}
+ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publication,
+                             std::optional<QString> initialType, QWidget* parent)
+    : PendingPage(controller, publication ? QStringLiteral("Редактирование") : QStringLiteral("Новая публикация"),
+                  QStringLiteral("edit_note"), parent) {
+    Q_UNUSED(initialType);
+}
+SearchScreen::SearchScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Поиск"), QStringLiteral("search"), parent) {}
+EntertainmentScreen::EntertainmentScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Календарь и гороскоп"), QStringLiteral("calendar_month"), parent) {}
+AdminScreen::AdminScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Управление"), QStringLiteral("admin_panel_settings"), parent) {}
+CommunityScreen::CommunityScreen(AppController& controller, int initialTab, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Сообщество"), QStringLiteral("people"), parent),
+      _initialTab(initialTab) {}
+NotificationsScreen::NotificationsScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Уведомления"), QStringLiteral("notifications"), parent) {}
+SupportScreen::SupportScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Обратная связь"), QStringLiteral("support_agent"), parent) {}
+WelderWorkspaceScreen::WelderWorkspaceScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Рабочий стол сварщика"), QStringLiteral("assignment"), parent) {}
+EngineeringScreen::EngineeringScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Инженерный центр"), QStringLiteral("engineering"), parent) {}
+NormativeScreen::NormativeScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Нормативы"), QStringLiteral("rule_folder"), parent) {}
+KnowledgeScreen::KnowledgeScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("База знаний"), QStringLiteral("library_books"), parent) {}
+ProfessionalTestsScreen::ProfessionalTestsScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Тесты"), QStringLiteral("fact_check"), parent) {}
+ManufacturersScreen::ManufacturersScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Производители"), QStringLiteral("precision_manufacturing"), parent) {}
+ServiceCentersScreen::ServiceCentersScreen(AppController& controller, std::optional<qint64> serviceCenterId,
+                                           QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Сервисы"), QStringLiteral("build_circle"), parent),
+      _serviceCenterId(serviceCenterId) {}
+MapDirectoryScreen::MapDirectoryScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Карта активности"), QStringLiteral("map"), parent) {}
+BillingScreen::BillingScreen(AppController& controller, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Тарифы и подписки"), QStringLiteral("workspace_premium"), parent) {}
+CompanyScreen::CompanyScreen(AppController& controller, qint64 companyId, QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Компания"), QStringLiteral("business"), parent),
+      _companyId(companyId) {}
+
+}  // namespace torvan

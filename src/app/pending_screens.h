@@ -1,0 +1,184 @@
+#pragma once
+// Screens whose sections are not available in this build yet. Each one keeps
+// the constructor its callers use and shows its title and a placeholder; a
+// section's own screen replaces its entry here.
+
+#include "app/titled_page.h"
+#include "core/json.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace torvan {
+
+class AppController;
+
+namespace app {
+
+inline const QString kPendingSectionTitle = QStringLiteral("Раздел скоро появится");
+
+// A tab body without an app bar of its own: the placeholder only.
+class PendingBody : public QWidget {
+    Q_OBJECT
+public:
+    PendingBody(AppController& controller, const QString& icon, QWidget* parent = nullptr);
+
+protected:
+    AppController& _controller;
+};
+
+// A full page with its own app bar around the placeholder.
+class PendingPage : public TitledPage {
+    Q_OBJECT
+public:
+    PendingPage(AppController& controller, const QString& title, const QString& icon, QWidget* parent = nullptr);
+
+protected:
+    AppController& _controller;
+};
+
+}  // namespace app
+
+// Tab bodies.
+class FeedScreen : public app::PendingBody {
+    Q_OBJECT
+public:
+    explicit FeedScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class QuestionsScreen : public app::PendingBody {
+    Q_OBJECT
+public:
+    explicit QuestionsScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class MarketScreen : public app::PendingBody {
+    Q_OBJECT
+public:
+    explicit MarketScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class JobsScreen : public app::PendingBody {
+    Q_OBJECT
+public:
+    explicit JobsScreen(AppController& controller, QWidget* parent = nullptr);
+};
+
+// Pages.
+class NewsScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    NewsScreen(AppController& controller, QString category, QWidget* parent = nullptr);
+    QString category() const { return _category; }
+
+private:
+    QString _category;
+};
+class PublicationDetailScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    PublicationDetailScreen(AppController& controller, Json publication, QWidget* parent = nullptr);
+    const Json& publication() const { return _publication; }
+
+private:
+    Json _publication;
+};
+class ComposeScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit ComposeScreen(AppController& controller, std::optional<Json> publication = std::nullopt,
+                           std::optional<QString> initialType = std::nullopt, QWidget* parent = nullptr);
+};
+class SearchScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit SearchScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class EntertainmentScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit EntertainmentScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class AdminScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit AdminScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class CommunityScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    CommunityScreen(AppController& controller, int initialTab, QWidget* parent = nullptr);
+    int initialTab() const { return _initialTab; }
+
+private:
+    int _initialTab;
+};
+class NotificationsScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit NotificationsScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class SupportScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit SupportScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class WelderWorkspaceScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit WelderWorkspaceScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class EngineeringScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit EngineeringScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class NormativeScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit NormativeScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class KnowledgeScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit KnowledgeScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class ProfessionalTestsScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit ProfessionalTestsScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class ManufacturersScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit ManufacturersScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class ServiceCentersScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit ServiceCentersScreen(AppController& controller, std::optional<qint64> serviceCenterId = std::nullopt,
+                                  QWidget* parent = nullptr);
+    std::optional<qint64> serviceCenterId() const { return _serviceCenterId; }
+
+private:
+    std::optional<qint64> _serviceCenterId;
+};
+class MapDirectoryScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit MapDirectoryScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class BillingScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    explicit BillingScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class CompanyScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    CompanyScreen(AppController& controller, qint64 companyId, QWidget* parent = nullptr);
+    qint64 companyId() const { return _companyId; }
+
+private:
+    qint64 _companyId;
+};
+
+}  // namespace torvan

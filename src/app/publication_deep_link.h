@@ -1,0 +1,52 @@
+#pragma once
+// The page a publication's address opens: it loads the publication and then
+// shows it; a ring while loading, a failure view with "Повторить" otherwise.
+
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace torvan {
+
+class AppController;
+
+namespace kit {
+class Button;
+}
+
+namespace detail {
+
+class PublicationDeepLink : public QWidget {
+    Q_OBJECT
+public:
+    inline static const QString kFailureText = QStringLiteral("Не удалось открыть материал");
+
+    PublicationDeepLink(AppController& controller, qint64 publicationId, QWidget* parent = nullptr);
+
+    qint64 publicationId() const { return _publicationId; }
+    bool isLoading() const { return _loading; }
+    bool hasFailed() const { return _failed; }
+    // The publication page once the publication has arrived.
+    QWidget* detail() const { return _detail; }
+
+signals:
+    // A load has ended (shown or failed).
+    void loadFinished();
+
+private:
+    void load();
+
+    AppController& _controller;
+    qint64 _publicationId;
+    QStackedLayout* _stack;
+    QWidget* _loadingView;
+    QWidget* _failureView;
+    kit::Button* _retry;
+    QWidget* _detail = nullptr;
+    quint64 _generation = 0;
+    bool _loading = false;
+    bool _failed = false;
+};
+
+}  // namespace detail
+}  // namespace torvan

@@ -1,0 +1,360 @@
+#include "app/torvan_drawer.h"
+
+#include "app/brand_tile.h"
+#include "app/elided_label.h"
+#include "app/navigator.h"
+#include "app/pending_screens.h"
+#include "core/app_controller.h"
+#include "core/brand_colors.h"
+#include "core/json.h"
+#include "widgets/kit/icon.h"
+#include "widgets/kit/kit_style.h"
+#include "widgets/kit/material_roles.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace torvan::detail {
+namespace {
+
+constexpr int kRowHeight = 48;
+constexpr int kRowMargin = 12;
+
+// A section caption: the theme's medium label in the primary colour, weight 800.
+class DrawerLabel : public QWidget {
+public:
+    DrawerLabel(const QString& text, QWidget* parent) : QWidget(parent), _text(text) {
+        setFixedHeight(36);
+        setObjectName(QStringLiteral("drawer-caption"));
+        setAccessibleName(text);
+    }
+    QString text() const { return _text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QFont f = kit::font(kit::themeOf(this).text.labelMedium);
+        f.setWeight(QFont::ExtraBold);
+        painter.setFont(f);
+        painter.setPen(kit::colors(this).primary);
+        painter.drawText(rect().adjusted(kRowMargin + 16, 8, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, _text);
+    }
+
+private:
+    QString _text;
+};
+
+// A 1-px line in the theme's divider colour with room around it.
+class DrawerDivider : public QWidget {
+public:
+    explicit DrawerDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(17); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, height() / 2, width(), 1), kit::colors(this).divider);
+    }
+};
+
+QLabel* headerLine(const QString& text, int pixelSize, int weight, qreal opacity, QWidget* parent) {
+    auto* label = new app::ElidedLabel(text, parent);
+    label->setFont(kit::font(pixelSize, weight));
+    kit::roles::setTextColor(label, kit::withOpacity(Qt::white, opacity));
+    label->setFixedHeight(QFontMetrics(label->font()).height() + 2);
+    return label;
+}
+
+}  // namespace
+
+DrawerRow::DrawerRow(const QString& iconName, const QString& label, QWidget* parent)
+    : QAbstractButton(parent), _iconName(iconName) {
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void DrawerRow::setHighlighted(bool highlighted) {
+    if (_highlighted == highlighted) return;
+    _highlighted = highlighted;
+    update();
+}
+
+void DrawerRow::setCount(int count) {
+    if (_count == count) return;
+    _count = count;
+    update();
+}
+
+QSize DrawerRow::sizeHint() const { return {200, kRowHeight}; }
+
+void DrawerRow::enterEvent(QEnterEvent* event) {
+    _hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void DrawerRow::leaveEvent(QEvent* event) {
+    _hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void DrawerRow::paintEvent(QPaintEvent*) {
+    const auto& colors = kit::colors(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = QRectF(rect()).adjusted(kRowMargin, 2, -kRowMargin, -2);
+    QPainterPath path;
+    path.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    if (_highlighted) painter.fillPath(path, colors.secondaryContainer);
+    const qreal state = isDown() ? kit::kPressedOpacity : (_hovered ? kit::kHoverOpacity : 0.0);
+    if (state > 0) painter.fillPath(path, kit::withOpacity(colors.onSurface, state));
+    if (kit::showsFocus(this)) painter.fillPath(path, kit::withOpacity(colors.onSurface, kit::kFocusOpacity));
+
+    const QColor content = _highlighted ? colors.onSecondaryContainer : colors.onSurfaceVariant;
+    const int left = int(pill.left()) + 16;
+    kit::paintIcon(painter, QRectF(left, (height() - 24) / 2.0, 24, 24), _iconName, content);
+
+    int right = int(pill.right()) - 16;
+    const QString trailing = trailingText();
+    if (!trailing.isEmpty()) {
+        painter.setFont(kit::font(14, 500));
+        painter.setPen(content);
+        const int w = kit::textWidth(painter.font(), trailing);
+        painter.drawText(QRect(right - w, 0, w, height()), Qt::AlignVCenter | Qt::AlignRight, trailing);
+        right -= w + 12;
+    }
+    QFont labelFont = kit::font(14, _highlighted ? 700 : 500);
+    painter.setFont(labelFont);
+    painter.setPen(_highlighted ? colors.onSecondaryContainer : colors.onSurface);
+    const QRect labelBox(left + 24 + 12, 0, std::max(0, right - left - 36), height());
+    painter.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft,
+                     QFontMetrics(labelFont).elidedText(text(), Qt::ElideRight, labelBox.width()));
+}
+
+TorvanDrawer::TorvanDrawer(AppController& controller, bool permanent, Navigator* navigatorKey, QWidget* parent)
+    : QWidget(parent), _controller(controller), _permanent(permanent), _navigatorKey(navigatorKey) {
+    setObjectName(permanent ? QStringLiteral("permanent-drawer") : QStringLiteral("modal-drawer"));
+    setAttribute(Qt::WA_StyledBackground, false);
+    if (permanent) setFixedWidth(kPermanentWidth);
+    else setFixedWidth(kModalWidth);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("drawer-scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+
+    auto* content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(0, 0, 0, 12);
+    list->setSpacing(0);
+
+    // Header on the dark grey.
+    auto* header = new QWidget(content);
+    header->setObjectName(QStringLiteral("drawer-header"));
+    header->setAutoFillBackground(true);
+    QPalette headerPalette = header->palette();
+    headerPalette.setColor(QPalette::Window, QColor::fromRgba(brand::kDarkGrey));
+    header->setPalette(headerPalette);
+    header->setStyleSheet(QStringLiteral("#drawer-header { background: #20242B; }"));
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(20, 24, 20, 20);
+    headerLayout->setSpacing(4);
+    auto* brandRow = new QHBoxLayout;
+    brandRow->setSpacing(11);
+    brandRow->addWidget(new app::BrandTile(42, 8, 24, header));
+    auto* product = new QLabel(brand::kProductName, header);
+    product->setFont(kit::font(22, 900));
+    kit::roles::setTextColor(product, Qt::white);
+    brandRow->addWidget(product);
+    brandRow->addStretch(1);
+    headerLayout->addLayout(brandRow);
+    headerLayout->addSpacing(10);
+    _firstLine = headerLine({}, 14, 700, 1.0, header);
+    _firstLine->setObjectName(QStringLiteral("drawer-user-name"));
+    _secondLine = headerLine({}, 13, 400, 0.7, header);
+    _secondLine->setObjectName(QStringLiteral("drawer-user-line"));
+    headerLayout->addWidget(_firstLine);
+    headerLayout->addWidget(_secondLine);
+    list->addWidget(header);
+    list->addSpacing(8);
+
+    const auto page = [this](auto make) {
+        return [this, make] { openPage([this, make]() -> QWidget* { return make(_controller); }); };
+    };
+    const auto row = [&](const QString& name, const QString& icon, const QString& label, auto action) {
+        DrawerRow* r = addRow(list, name, icon, label);
+        connect(r, &QAbstractButton::clicked, this, action);
+        return r;
+    };
+    const auto tab = [this](int index) { return [this, index] { openMain(index); }; };
+
+    addCaption(list, QStringLiteral("Навигация"));
+    row(QStringLiteral("drawer-search"), QStringLiteral("search"), QStringLiteral("Поиск"),
+        page([](AppController& c) { return new SearchScreen(c); }));
+    _feed = row(QStringLiteral("drawer-feed"), QStringLiteral("dynamic_feed"), QStringLiteral("Лента"), tab(0));
+    row(QStringLiteral("drawer-news"), QStringLiteral("newspaper"), QStringLiteral("Новости"),
+        page([](AppController& c) { return new NewsScreen(c, QStringLiteral("Новости")); }));
+    row(QStringLiteral("drawer-entertainment"), QStringLiteral("calendar_month"),
+        QStringLiteral("Календарь и гороскоп"), page([](AppController& c) { return new EntertainmentScreen(c); }));
+    _questions = row(QStringLiteral("drawer-questions"), QStringLiteral("forum"), QStringLiteral("Вопросы"), tab(1));
+    _market = row(QStringLiteral("drawer-market"), QStringLiteral("storefront"), QStringLiteral("Маркет"), tab(2));
+    _jobs = row(QStringLiteral("drawer-jobs"), QStringLiteral("work"), QStringLiteral("Вакансии"), tab(3));
+    row(QStringLiteral("drawer-engineering"), QStringLiteral("engineering"), QStringLiteral("Инженерный центр"),
+        page([](AppController& c) { return new EngineeringScreen(c); }));
+
+    addDivider(list);
+    addCaption(list, QStringLiteral("Сообщество"));
+    row(QStringLiteral("drawer-people"), QStringLiteral("people"), QStringLiteral("Люди"),
+        page([](AppController& c) { return new CommunityScreen(c, 0); }));
+    row(QStringLiteral("drawer-companies"), QStringLiteral("business"), QStringLiteral("Компании"),
+        page([](AppController& c) { return new CommunityScreen(c, 1); }));
+    row(QStringLiteral("drawer-manufacturers"), QStringLiteral("precision_manufacturing"),
+        QStringLiteral("Производители"), page([](AppController& c) { return new ManufacturersScreen(c); }));
+    row(QStringLiteral("drawer-service-centers"), QStringLiteral("build_circle"), QStringLiteral("Сервисы"),
+        page([](AppController& c) { return new ServiceCentersScreen(c); }));
+    _messages = row(QStringLiteral("drawer-messages"), QStringLiteral("chat_bubble"), QStringLiteral("Сообщения"),
+                    page([](AppController& c) { return new CommunityScreen(c, 2); }));
+
+    addDivider(list);
+    addCaption(list, QStringLiteral("Инструменты"));
+    row(QStringLiteral("drawer-workspace"), QStringLiteral("assignment"), QStringLiteral("Рабочий стол сварщика"),
+        page([](AppController& c) { return new WelderWorkspaceScreen(c); }));
+    row(QStringLiteral("drawer-normatives"), QStringLiteral("rule_folder"), QStringLiteral("Нормативы"),
+        page([](AppController& c) { return new NormativeScreen(c); }));
+    row(QStringLiteral("drawer-knowledge"), QStringLiteral("library_books"), QStringLiteral("База знаний"),
+        page([](AppController& c) { return new KnowledgeScreen(c); }));
+    row(QStringLiteral("drawer-tests"), QStringLiteral("fact_check"), QStringLiteral("Тесты"),
+        page([](AppController& c) { return new ProfessionalTestsScreen(c); }));
+    row(QStringLiteral("drawer-map"), QStringLiteral("map"), QStringLiteral("Карта"),
+        page([](AppController& c) { return new MapDirectoryScreen(c); }));
+    _billing = row(QStringLiteral("drawer-billing"), QStringLiteral("workspace_premium"),
+                   QStringLiteral("Тарифы и подписки"), page([](AppController& c) { return new BillingScreen(c); }));
+    row(QStringLiteral("drawer-support"), QStringLiteral("support_agent"), QStringLiteral("Обратная связь"),
+        page([](AppController& c) { return new SupportScreen(c); }));
+
+    _staffSection << addDivider(list) << addCaption(list, QStringLiteral("Администрирование"));
+    _staffSection << row(QStringLiteral("drawer-admin"), QStringLiteral("admin_panel_settings"),
+                         QStringLiteral("Управление"), page([](AppController& c) { return new AdminScreen(c); }));
+
+    addDivider(list);
+    _profile = row(QStringLiteral("drawer-profile"), QStringLiteral("account_circle"), QStringLiteral("Профиль"), tab(4));
+
+    list->addSpacing(16);
+    auto* footer = new QLabel(kFooter, content);
+    footer->setObjectName(QStringLiteral("drawer-footer"));
+    footer->setFont(kit::font(12, 400));
+    kit::roles::setTextColor(footer, QColor::fromRgba(0xFF66707D));
+    footer->setContentsMargins(kRowMargin + 16, 0, 16, 0);
+    list->addWidget(footer);
+    list->addStretch(1);
+
+    connect(&_controller, &AppController::changed, this, &TorvanDrawer::refresh);
+    refresh();
+}
+
+DrawerRow* TorvanDrawer::addRow(QVBoxLayout* layout, const QString& name, const QString& icon, const QString& label) {
+    auto* row = new DrawerRow(icon, label, layout->parentWidget());
+    row->setObjectName(name);
+    layout->addWidget(row);
+    return row;
+}
+
+QWidget* TorvanDrawer::addCaption(QVBoxLayout* layout, const QString& text) {
+    auto* caption = new DrawerLabel(text, layout->parentWidget());
+    layout->addWidget(caption);
+    return caption;
+}
+
+QWidget* TorvanDrawer::addDivider(QVBoxLayout* layout) {
+    auto* divider = new DrawerDivider(layout->parentWidget());
+    layout->addWidget(divider);
+    return divider;
+}
+
+void TorvanDrawer::refresh() {
+    const std::optional<Json>& user = _controller.user();
+    if (!user) {
+        _firstLine->setText(QStringLiteral("Профессиональное сообщество сварщиков"));
+        _firstLine->setFont(kit::font(13, 400));
+        kit::roles::setTextColor(_firstLine, kit::withOpacity(Qt::white, 0.7));
+        _secondLine->hide();
+    } else {
+        _firstLine->setText(json::text(*user, "display_name"));
+        _firstLine->setFont(kit::font(14, 700));
+        kit::roles::setTextColor(_firstLine, Qt::white);
+        QString second = json::text(*user, "headline");
+        if (second.isEmpty()) second = json::text(*user, "city");
+        _secondLine->setText(second);
+        _secondLine->setVisible(!second.isEmpty());
+    }
+    const bool admin = _controller.isAdmin();
+    const bool staff = _controller.isStaff();
+    _market->setVisible(admin);
+    _billing->setVisible(staff);
+    for (QWidget* w : std::as_const(_staffSection)) w->setVisible(staff);
+    const int tab = _controller.navigationIndex();
+    _feed->setHighlighted(tab == 0);
+    _questions->setHighlighted(tab == 1);
+    _market->setHighlighted(tab == 2);
+    _jobs->setHighlighted(tab == 3);
+    _profile->setHighlighted(tab == 4);
+    _messages->setCount(int(_controller.conversations().size()));
+}
+
+Navigator* TorvanDrawer::navigator() const {
+    if (_navigatorKey) return _navigatorKey;
+    return Navigator::of(this);
+}
+
+void TorvanDrawer::openMain(int tab) {
+    _controller.setNavigationIndex(tab);
+    if (_permanent) {
+        if (Navigator* nav = navigator()) nav->popToFirst();
+    } else {
+        emit closeRequested();
+    }
+}
+
+void TorvanDrawer::openPage(std::function<QWidget*()> page) {
+    QPointer<Navigator> nav = navigator();
+    if (!nav) return;
+    if (_permanent) {
+        nav->push(page());
+        return;
+    }
+    emit closeRequested();
+    // The page opens at the next turn of the event loop, after the drawer began to close.
+    QTimer::singleShot(0, nav, [nav, page = std::move(page)] {
+        if (nav) nav->push(page());
+    });
+}
+
+void TorvanDrawer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto& colors = kit::colors(this);
+    if (_permanent) {
+        painter.fillRect(rect(), colors.surface);
+        return;
+    }
+    // The standard drawer sheet: rounded at its open edge.
+    QPainterPath path;
+    const qreal r = 16;
+    path.addRoundedRect(QRectF(rect()).adjusted(-r, 0, 0, 0), r, r);
+    painter.fillPath(path, colors.surfaceContainerLow);
+}
+
+}  // namespace torvan::detail

@@ -1,0 +1,282 @@
+#include "screens/profile/auth_panel.h"
+
+#include "core/api_exception.h"
+#include "core/app_controller.h"
+#include "core/async.h"
+#include "core/external_links.h"
+#include "widgets/common/app_message.h"
+#include "widgets/kit/button.h"
+#include "widgets/kit/icon.h"
+#include "widgets/kit/kit_style.h"
+#include "widgets/kit/segmented_button.h"
+#include "widgets/kit/text_field.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace torvan {
+namespace {
+
+constexpr int kFormWidth = 440;
+constexpr QRgb kRust = 0xFFBF4519;
+constexpr int kMinPassword = 10;
+constexpr int kMinCode = 6;
+
+kit::TextField* makeField(const QString& label, const QString& name, QWidget* parent) {
+    auto* field = new kit::TextField(label, parent);
+    field->setObjectName(name);
+    return field;
+}
+
+}  // namespace
+
+AuthPanel::AuthPanel(AppController& controller, QWidget* parent)
+    : QWidget(parent), _controller(controller) {
+    setObjectName(QStringLiteral("auth-panel"));
+    const auto& theme = kit::themeOf(this);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("auth-content"));
+    content->setMaximumWidth(kFormWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 24, 20, 24);
+    column->setSpacing(12);
+
+    auto* icon = new kit::IconView(QStringLiteral("account_circle"), 64, content);
+    icon->setColor(QColor::fromRgba(kRust));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+
+    _heading = new QLabel(content);
+    _heading->setObjectName(QStringLiteral("auth-heading"));
+    _heading->setFont(kit::font(theme.text.headlineSmall));
+    _heading->setAlignment(Qt::AlignCenter);
+    _heading->setWordWrap(true);
+    column->addWidget(_heading);
+
+    auto* subtitle = new QLabel(QStringLiteral("Один аккаунт для сайта и приложения"), content);
+    subtitle->setObjectName(QStringLiteral("auth-subtitle"));
+    subtitle->setFont(kit::font(theme.text.bodyMedium));
+    subtitle->setAlignment(Qt::AlignCenter);
+    subtitle->setWordWrap(true);
+    column->addWidget(subtitle);
+
+    _modeSwitch = new kit::SegmentedButton({QStringLiteral("Вход"), QStringLiteral("Регистрация")}, content);
+    _modeSwitch->setObjectName(QStringLiteral("auth-mode"));
+    _modeSwitch->setSelectedIndex(0);
+    connect(_modeSwitch, &kit::SegmentedButton::selectionChanged, this,
+            [this](int index) { setRegistering(index == 1); });
+    column->addSpacing(4);
+    column->addWidget(_modeSwitch);
+    column->addSpacing(4);
+
+    _nameField = makeField(QStringLiteral("Имя или никнейм"), QStringLiteral("auth-name"), content);
+    _cityField = makeField(QStringLiteral("Город"), QStringLiteral("auth-city"), content);
+    _cityField->setText(QStringLiteral("Томск"));
+    _emailField = makeField(QStringLiteral("Email"), QStringLiteral("auth-email"), content);
+    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    _passwordField = makeField(QStringLiteral("Пароль"), QStringLiteral("auth-password"), content);
+    _passwordField->setPasswordMode(true);
+    _repeatField = makeField(QStringLiteral("Повторите пароль"), QStringLiteral("auth-repeat"), content);
+    _repeatField->setPasswordMode(true);
+    // The kit's eye button carries a tooltip; the password field's has none.
+    if (auto* eye = _passwordField->findChild<QToolButton*>(QStringLiteral("text-field-visibility"))) {
+        eye->setObjectName(QStringLiteral("auth-password-visibility"));
+        eye->setToolTip({});
+        connect(eye, &QToolButton::toggled, eye, [eye] { eye->setToolTip({}); });
+    }
+    if (auto* eye = _repeatField->findChild<QToolButton*>(QStringLiteral("text-field-visibility"))) {
+        eye->setObjectName(QStringLiteral("auth-repeat-visibility"));
+    }
+    for (auto* field : {_nameField, _cityField, _emailField, _passwordField, _repeatField}) {
+        column->addWidget(field);
+    }
+
+    _consentRow = new QWidget(content);
+    auto* consentLayout = new QVBoxLayout(_consentRow);
+    consentLayout->setContentsMargins(0, 0, 0, 0);
+    consentLayout->setSpacing(2);
+    _consentBox = new QCheckBox(QStringLiteral("Принимаю условия и обработку персональных данных"), _consentRow);
+    _consentBox->setObjectName(QStringLiteral("auth-consent"));
+    consentLayout->addWidget(_consentBox);
+    auto* documents = new kit::Button(QStringLiteral("Открыть документы"), kit::Button::Variant::Text, _consentRow);
+    documents->setObjectName(QStringLiteral("auth-consent-documents"));
+    connect(documents, &QAbstractButton::clicked, this, [] {
+        if (const auto link = common::siteLink(QStringLiteral("/legal/consent.html"))) openExternalUrl(*link);
+    });
+    consentLayout->addWidget(documents, 0, Qt::AlignLeft);
+    column->addWidget(_consentRow);
+
+    _codeField = makeField(QStringLiteral("Код подтверждения"), QStringLiteral("auth-code"), content);
+    _codeField->setHelperText(QStringLiteral("6 цифр или резервный код"));
+    _codeField->lineEdit()->setInputMethodHints(Qt::ImhPreferNumbers);
+    column->addWidget(_codeField);
+
+    _submitButton = new kit::Button(QStringLiteral("login"), QStringLiteral("Войти"), kit::Button::Variant::Filled,
+                                    content);
+    _submitButton->setObjectName(QStringLiteral("auth-submit"));
+    connect(_submitButton, &QAbstractButton::clicked, this, [this] { async::spawn(this, submit()); });
+    column->addSpacing(4);
+    column->addWidget(_submitButton);
+
+    _backButton = new kit::Button(QStringLiteral("arrow_back"), QStringLiteral("Вернуться к email и паролю"),
+                                  kit::Button::Variant::Text, content);
+    _backButton->setObjectName(QStringLiteral("auth-back"));
+    connect(_backButton, &QAbstractButton::clicked, this, &AuthPanel::leaveChallenge);
+    column->addWidget(_backButton, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    // Centred column that scrolls when the window is short.
+    auto* page = new QWidget;
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(content);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("auth-scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    applyMode();
+}
+
+void AuthPanel::setRegistering(bool registering) {
+    if (_busy) return;
+    _registering = registering;
+    if (!registering) _repeatField->clear();
+    applyMode();
+}
+
+void AuthPanel::setBusy(bool busy) {
+    _busy = busy;
+    _submitButton->setBusy(busy);
+    _modeSwitch->setEnabled(!busy);
+    _backButton->setEnabled(!busy);
+}
+
+void AuthPanel::leaveChallenge() {
+    if (_busy) return;
+    _challengeToken.reset();
+    _codeField->clear();
+    applyMode();
+}
+
+void AuthPanel::applyMode() {
+    const bool challenge = _challengeToken.has_value();
+    const bool registering = _registering && !challenge;
+    _heading->setText(challenge     ? QStringLiteral("Подтверждение входа")
+                      : registering ? QStringLiteral("Создать аккаунт")
+                                    : QStringLiteral("Войти в Torvan"));
+    _modeSwitch->setVisible(!challenge);
+    _modeSwitch->setSelectedIndex(_registering ? 1 : 0);
+    _nameField->setVisible(registering);
+    _cityField->setVisible(registering);
+    _emailField->setVisible(!challenge);
+    _passwordField->setVisible(!challenge);
+    _repeatField->setVisible(registering);
+    _consentRow->setVisible(registering);
+    _codeField->setVisible(challenge);
+    _backButton->setVisible(challenge);
+    if (challenge) {
+        _submitButton->setText(QStringLiteral("Подтвердить вход"));
+        _submitButton->setIconName(QStringLiteral("verified_user"));
+    } else if (registering) {
+        _submitButton->setText(QStringLiteral("Создать аккаунт"));
+        _submitButton->setIconName(QStringLiteral("person_add"));
+    } else {
+        _submitButton->setText(QStringLiteral("Войти"));
+        _submitButton->setIconName(QStringLiteral("login"));
+    }
+}
+
+bool AuthPanel::validate() {
+    bool ok = true;
+    const auto check = [&ok](kit::TextField* field, bool passes, const QString& message) {
+        field->setErrorText(passes ? QString() : message);
+        ok = ok && passes;
+    };
+    if (_challengeToken) {
+        check(_codeField, _codeField->text().trimmed().size() >= kMinCode,
+              QStringLiteral("Введите код подтверждения"));
+        return ok;
+    }
+    if (_registering) {
+        check(_nameField, _nameField->text().trimmed().size() >= 2, QStringLiteral("Укажите имя"));
+        check(_cityField, !_cityField->text().trimmed().isEmpty(), QStringLiteral("Укажите город"));
+    }
+    check(_emailField, _emailField->text().contains(u'@'), QStringLiteral("Проверьте email"));
+    check(_passwordField, _passwordField->text().size() >= kMinPassword, QStringLiteral("Минимум 10 символов"));
+    if (_registering) {
+        check(_repeatField, _repeatField->text() == _passwordField->text(), QStringLiteral("Пароли не совпадают"));
+    }
+    return ok;
+}
+
+QCoro::Task<> AuthPanel::submit() {
+    if (_busy) co_return;
+    if (!validate()) co_return;
+    if (_registering && !_challengeToken && !_consentBox->isChecked()) {
+        common::showAppMessage(this, QStringLiteral("Примите условия и политику конфиденциальности."), true);
+        co_return;
+    }
+    setBusy(true);
+
+    QPointer<AuthPanel> self(this);
+    // A completed sign-in replaces this panel by the account view at once, so
+    // its message goes to the window, which stays.
+    QPointer<QWidget> window(this->window());
+    AppController& controller = _controller;
+    QString message;
+    try {
+        if (const auto challenge = _challengeToken) {
+            co_await controller.verifyMfaLogin(*challenge, _codeField->text());
+            if (self) {
+                _challengeToken.reset();
+                applyMode();
+            }
+            message = QStringLiteral("Вы вошли");
+        } else if (_registering) {
+            const bool sent = co_await controller.registerAccount(_nameField->text(), _cityField->text(),
+                                                                  _emailField->text(), _passwordField->text());
+            message = sent ? QStringLiteral("Аккаунт создан. Подтвердите email по ссылке из письма.")
+                           : QStringLiteral("Аккаунт создан. Отправьте письмо повторно из профиля.");
+        } else {
+            const auto challenge = co_await controller.login(_emailField->text(), _passwordField->text());
+            if (challenge) {
+                if (!self) co_return;
+                _challengeToken = *challenge;
+                _codeField->clear();
+                _codeField->clearError();
+                applyMode();
+                setBusy(false);
+                _codeField->editor()->setFocus();
+                common::showAppMessage(this, QStringLiteral("Введите код из приложения-аутентификатора."));
+                co_return;
+            }
+            message = QStringLiteral("Вы вошли");
+        }
+    } catch (const ApiException& e) {
+        if (self) {
+            common::showAppMessage(self, e.message, true);
+            self->setBusy(false);
+        }
+        co_return;
+    } catch (...) {
+        if (self) self->setBusy(false);
+        throw;
+    }
+    if (QWidget* host = self ? static_cast<QWidget*>(self.data()) : window.data()) {
+        common::showAppMessage(host, message);
+    }
+    if (self) setBusy(false);
+}
+
+}  // namespace torvan

@@ -1,0 +1,256 @@
+#include "app/bottom_navigation.h"
+#include "app/modal_drawer.h"
+#include "app/pending_screens.h"
+#include "shell_fixture.h"
+#include "widgets/kit/app_bar.h"
+#include "widgets/kit/badge.h"
+#include "widgets/kit/icon.h"
+#include "widgets/theme_widgets.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace torvan;
+using namespace torvan::test;
+
+class MainShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void narrowWindowHasBottomBarAndMenu_data();
+    void narrowWindowHasBottomBarAndMenu();
+    void pushedPagesKeepThePermanentDrawer();
+    void wideContentIsCentredAtMost1600();
+    void nonAdministratorHasFourDestinations();
+    void hiddenMarketIndexShowsTheFeed();
+    void marketTabIsCreatedForAnAdministrator();
+    void badgeCountsUnreadNotifications();
+    void signedOutActionsSelectTheProfileTab();
+    void signedInActionsPushTheirPages();
+    void offlineMarkFollowsTheController();
+    void splashUntilInitializedOrFeedHoldsEntries();
+    void screenshots_data();
+    void screenshots();
+};
+
+void MainShellTest::narrowWindowHasBottomBarAndMenu_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("1099") << 1099 << false;
+    QTest::newRow("1100") << 1100 << true;
+}
+
+void MainShellTest::narrowWindowHasBottomBarAndMenu() {
+    QFETCH(int, width);
+    QFETCH(bool, wide);
+    ShellRig s;
+    s.start();
+    s.window(width);
+    QVERIFY(s.shell());
+    QCOMPARE(s.shell()->bottomNavigation()->isVisible(), !wide);
+    QCOMPARE(findNamed(s.shell(), "shell-menu")->isVisible(), !wide);
+    QCOMPARE(s.app->frame()->permanentDrawer()->isVisible(), wide);
+    QCOMPARE(findNamed(s.app.get(), "frame-divider")->isVisible(), wide);
+    if (wide) {
+        QCOMPARE(s.app->frame()->permanentDrawer()->width(), 292);
+        QCOMPARE(s.navigator()->x(), 293);
+    } else {
+        QCOMPARE(s.navigator()->x(), 0);
+    }
+
+    // Crossing the threshold while running switches the layout.
+    s.app->resize(wide ? 900 : 1300, 800);
+    QApplication::processEvents();
+    QCOMPARE(s.shell()->bottomNavigation()->isVisible(), wide);
+    QCOMPARE(s.app->frame()->permanentDrawer()->isVisible(), !wide);
+}
+
+void MainShellTest::pushedPagesKeepThePermanentDrawer() {
+    ShellRig s;
+    s.start();
+    s.window(1280);
+    s.navigator()->push(new NormativeScreen(s.controller()));
+    QApplication::processEvents();
+    QCOMPARE(s.navigator()->depth(), 2);
+    QWidget* page = s.navigator()->currentPage();
+    QVERIFY(page->isVisible());
+    QVERIFY(s.app->frame()->permanentDrawer()->isVisible());
+    const QPoint pageLeft = page->mapTo(s.app.get(), QPoint(0, 0));
+    QCOMPARE(pageLeft.x(), 293);
+}
+
+void MainShellTest::wideContentIsCentredAtMost1600() {
+    ShellRig s;
+    s.start();
+    s.window(2000);
+    QWidget* content = s.shell()->content();
+    QCOMPARE(content->width(), 1600);
+    const int shellWidth = s.shell()->width();
+    const int left = content->mapTo(s.shell(), QPoint(0, 0)).x();
+    QCOMPARE(left, (shellWidth - 1600) / 2);
+    QCOMPARE(content->mapTo(s.shell(), QPoint(0, 0)).y(), kit::AppBar::kHeight);
+}
+
+void MainShellTest::nonAdministratorHasFourDestinations() {
+    ShellRig s;
+    s.start();
+    s.window(900);
+    const auto destinations = s.shell()->bottomNavigation()->destinations();
+    QCOMPARE(destinations.size(), 4);
+    QStringList labels;
+    for (auto* d : destinations) labels << d->text();
+    QCOMPARE(labels, (QStringList{"Лента", "Вопросы", "Вакансии", "Профиль"}));
+    QTest::mouseClick(destinations.at(2), Qt::LeftButton);
+    QCOMPARE(s.controller().navigationIndex(), 3);
+    QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Вакансии"));
+    QVERIFY(s.shell()->tabView(3)->isVisible());
+    QVERIFY(qobject_cast<JobsScreen*>(s.shell()->tabView(3)));
+    QVERIFY(destinations.at(2)->isSelected());
+}
+
+void MainShellTest::hiddenMarketIndexShowsTheFeed() {
+    ShellRig s;
+    s.start();
+    s.window(900);
+    s.controller().setNavigationIndex(2);
+    QCOMPARE(s.shell()->currentTab(), 0);
+    QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Лента"));
+    QVERIFY(s.shell()->tabView(0)->isVisible());
+    QVERIFY(!qobject_cast<MarketScreen*>(s.shell()->tabView(2)));
+}
+
+void MainShellTest::marketTabIsCreatedForAnAdministrator() {
+    ShellRig s;
+    s.start();
+    s.window(900);
+    QWidget* feed = s.shell()->tabView(0);
+    s.rig.signIn(userRecord(7, "admin"));
+    QVERIFY(qobject_cast<MarketScreen*>(s.shell()->tabView(2)));
+    QCOMPARE(s.shell()->bottomNavigation()->destinations().size(), 5);
+    s.controller().setNavigationIndex(2);
+    QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Маркет"));
+    QVERIFY(s.shell()->tabView(2)->isVisible());
+    QCOMPARE(s.shell()->tabView(0), feed);  // the other tabs are kept
+
+    runTask(s.controller().logout());
+    QApplication::processEvents();
+    QVERIFY(!qobject_cast<MarketScreen*>(s.shell()->tabView(2)));
+    QCOMPARE(s.shell()->currentTab(), 0);
+}
+
+void MainShellTest::badgeCountsUnreadNotifications() {
+    ShellRig s;
+    s.scriptNotifications(9);
+    s.start();
+    s.window(900);
+    auto* badge = findNamed<kit::Badge>(s.shell(), "shell-notifications-badge");
+    QCOMPARE(badge->text(), QString());
+    QVERIFY(!badge->isVisible());
+    s.rig.signIn(userRecord(7));
+    QCOMPARE(s.controller().unreadNotifications(), 9);
+    QCOMPARE(badge->text(), QStringLiteral("9"));
+    QVERIFY(badge->isVisible());
+}
+
+void MainShellTest::signedOutActionsSelectTheProfileTab() {
+    ShellRig s;
+    s.start();
+    s.window(900);
+    for (const char* action : {"shell-notifications", "shell-compose"}) {
+        s.controller().setNavigationIndex(1);
+        QTest::mouseClick(findNamed<QAbstractButton>(s.shell(), action), Qt::LeftButton);
+        QCOMPARE(s.controller().navigationIndex(), 4);
+        QCOMPARE(s.navigator()->depth(), 1);
+    }
+    QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Профиль"));
+    QTest::mouseClick(findNamed<QAbstractButton>(s.shell(), "shell-support"), Qt::LeftButton);
+    QCOMPARE(s.navigator()->depth(), 2);
+    QVERIFY(qobject_cast<SupportScreen*>(s.navigator()->currentPage()));
+}
+
+void MainShellTest::signedInActionsPushTheirPages() {
+    ShellRig s;
+    s.start();
+    s.rig.signIn(userRecord(7));
+    s.window(900);
+    QTest::mouseClick(findNamed<QAbstractButton>(s.shell(), "shell-notifications"), Qt::LeftButton);
+    QVERIFY(qobject_cast<NotificationsScreen*>(s.navigator()->currentPage()));
+    s.navigator()->pop();
+    QTest::mouseClick(findNamed<QAbstractButton>(s.shell(), "shell-compose"), Qt::LeftButton);
+    QVERIFY(qobject_cast<ComposeScreen*>(s.navigator()->currentPage()));
+    QVERIFY(Navigator::isDialogPage(s.navigator()->currentPage()));
+    QCOMPARE(s.controller().navigationIndex(), 0);
+}
+
+void MainShellTest::offlineMarkFollowsTheController() {
+    ShellRig s;
+    s.start();
+    s.window(900);
+    QWidget* mark = findNamed(s.shell(), "shell-offline");
+    QVERIFY(!mark->isVisible());
+    s.rig.script.answer("GET", "/api/publications?per_page=20&page=1", jsonAnswer(Json::object(), 503));
+    runTask(s.controller().loadFeed(true));
+    QVERIFY(s.controller().offline());
+    QVERIFY(mark->isVisible());
+    QCOMPARE(mark->toolTip(), QStringLiteral("Офлайн-режим"));
+}
+
+void MainShellTest::splashUntilInitializedOrFeedHoldsEntries() {
+    ShellRig s;
+    s.window(900);
+    AppRoot* root = s.app->root();
+    QVERIFY(!root->isShowingShell());
+    QVERIFY(root->splash()->isVisible());
+
+    // The first feed page alone is enough.
+    runTask(s.controller().loadFeed(true));
+    QVERIFY(root->isShowingShell());
+    MainShell* shell = root->shell();
+
+    // An empty feed before start-up has ended brings the splash back; the shell is kept.
+    s.rig.script.answer("GET", "/api/publications?per_page=20&page=1", jsonAnswer(listOf({})));
+    runTask(s.controller().loadFeed(true));
+    QVERIFY(s.controller().feed().empty());
+    QVERIFY(!root->isShowingShell());
+    QVERIFY(root->splash()->isVisible());
+
+    // Initialized with an empty feed: the shell, the same one.
+    s.start();
+    QVERIFY(root->isShowingShell());
+    QCOMPARE(root->shell(), shell);
+}
+
+void MainShellTest::screenshots_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("1280x800-light") << 1280 << 800 << false;
+    QTest::newRow("1280x800-dark") << 1280 << 800 << true;
+    QTest::newRow("900x700-light") << 900 << 700 << false;
+    QTest::newRow("900x700-dark") << 900 << 700 << true;
+}
+
+void MainShellTest::screenshots() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, dark);
+    theme::apply(*qApp, dark ? theme::Brightness::Dark : theme::Brightness::Light);
+    ShellRig s;
+    s.scriptNotifications(3);
+    s.scriptConversations(3);
+    s.start();
+    s.rig.signIn(Json{{"id", 7}, {"role", "admin"}, {"display_name", "Иван Петров"}, {"city", "Казань"}});
+    s.rig.script.answer("GET", "/api/publications?per_page=20&page=1", jsonAnswer(Json::object(), 503));
+    runTask(s.controller().loadFeed(true));
+    s.window(width, height);
+    saveScreenshot(s.app.get(), QStringLiteral("shell-%1x%2-%3").arg(width).arg(height).arg(dark ? "dark" : "light"));
+    if (width < 1100) {
+        s.shell()->modalDrawer()->setSlideDuration(0);
+        s.shell()->modalDrawer()->open();
+        QApplication::processEvents();
+        saveScreenshot(s.app.get(), QStringLiteral("shell-drawer-%1x%2-%3").arg(width).arg(height).arg(dark ? "dark" : "light"));
+    }
+    theme::apply(*qApp, theme::Brightness::Light);
+}
+
+QTEST_MAIN(MainShellTest)
+#include "main_shell_test.moc"
