@@ -5,6 +5,7 @@
 #include "core/app_controller.h"
 #include "core/preferences.h"
 #include "support/fake_service.h"
+#include "support/json_compare.h"
 #include "support/run_task.h"
 
 #include <QHash>
@@ -133,5 +134,21 @@ struct ControllerRig {
     std::unique_ptr<AppController> controller;
     qint64 now = kNow;
 };
+
+// A request's JSON body in canonical text; "" for no body.
+inline QString bodyText(const RecordedRequest& request) {
+    return request.body.isEmpty() ? QString() : dump(Json::parse(request.body.toStdString()));
+}
+
+inline QString methodAndTarget(const RecordedRequest& request) {
+    return QString::fromLatin1(request.method) + u' ' + QString::fromUtf8(request.target);
+}
+
+// "METHOD target" of every request the service received, in order.
+inline QStringList sentRequests(const ControllerRig& rig) {
+    QStringList sent;
+    for (const auto& request : rig.service.requests()) sent << methodAndTarget(request);
+    return sent;
+}
 
 }  // namespace torvan::test

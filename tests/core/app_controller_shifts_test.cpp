@@ -13,18 +13,6 @@ namespace {
 // 2026-03-04T20:30:00Z: already 5 March five hours east of Greenwich.
 constexpr qint64 kEveningOfMarch4Utc = 1'772'656'200'000;
 
-QString bodyText(const RecordedRequest& request) {
-    return request.body.isEmpty() ? QString() : dump(Json::parse(request.body.toStdString()));
-}
-
-QStringList sentRequests(const ControllerRig& rig) {
-    QStringList sent;
-    for (const auto& request : rig.service.requests()) {
-        sent << QString::fromLatin1(request.method) + u' ' + QString::fromUtf8(request.target);
-    }
-    return sent;
-}
-
 void signInWithFreshDashboard(ControllerRig& rig) {
     rig.signIn(userRecord(7));
     rig.script.answer("GET", "/api/welder-dashboard", jsonAnswer(Json{{"current_shift", {{"id", 31}}}}));

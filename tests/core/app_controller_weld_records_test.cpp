@@ -9,20 +9,6 @@ using namespace torvan::test;
 
 namespace {
 
-QString bodyText(const RecordedRequest& request) {
-    return request.body.isEmpty() ? QString() : dump(Json::parse(request.body.toStdString()));
-}
-
-QString methodAndTarget(const RecordedRequest& request) {
-    return QString::fromLatin1(request.method) + u' ' + QString::fromUtf8(request.target);
-}
-
-QStringList sentRequests(const ControllerRig& rig) {
-    QStringList sent;
-    for (const auto& request : rig.service.requests()) sent << methodAndTarget(request);
-    return sent;
-}
-
 // A signed-in user whose later list loads answer with fresh data.
 void signInWithFreshLists(ControllerRig& rig) {
     rig.signIn(userRecord(7));

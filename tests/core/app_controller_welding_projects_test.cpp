@@ -9,18 +9,6 @@ using namespace torvan::test;
 
 namespace {
 
-QString bodyText(const RecordedRequest& request) {
-    return request.body.isEmpty() ? QString() : dump(Json::parse(request.body.toStdString()));
-}
-
-QStringList sentRequests(const ControllerRig& rig) {
-    QStringList sent;
-    for (const auto& request : rig.service.requests()) {
-        sent << QString::fromLatin1(request.method) + u' ' + QString::fromUtf8(request.target);
-    }
-    return sent;
-}
-
 QList<qint64> projectIds(const AppController& controller) {
     QList<qint64> ids;
     for (const Json& project : controller.weldingProjects()) ids << json::integer(project, "id");

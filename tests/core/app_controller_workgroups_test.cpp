@@ -8,18 +8,6 @@ using namespace torvan::test;
 
 namespace {
 
-QString bodyText(const RecordedRequest& request) {
-    return request.body.isEmpty() ? QString() : dump(Json::parse(request.body.toStdString()));
-}
-
-QStringList sentRequests(const ControllerRig& rig) {
-    QStringList sent;
-    for (const auto& request : rig.service.requests()) {
-        sent << QString::fromLatin1(request.method) + u' ' + QString::fromUtf8(request.target);
-    }
-    return sent;
-}
-
 // Signed in with groups 3 and 5 listed and group 5 selected.
 void signInWithGroups(ControllerRig& rig) {
     rig.signIn(userRecord(7));
