@@ -7,6 +7,7 @@
 #include "core/app_environment.h"
 #include "core/json.h"
 #include "core/media_upload_error.h"
+#include "core/professional_test_answers.h"
 #include "core/serial_queue.h"
 
 #include <QLoggingCategory>
@@ -246,8 +247,105 @@ public:
                                             QString blockedReason);
     QCoro::Task<> cancelWorkgroupTask(qint64 groupId, qint64 taskId);
 
+    // Engineering orders, competencies, documents, trust.
+    // The order operations return the workflow under the answer's "project";
+    // none of them stores anything or notifies.
+    QCoro::Task<Json> loadEngineeringWorkflow(qint64 orderId);
+    QCoro::Task<Json> updateEngineeringWorkflow(qint64 orderId, Json body);
+    QCoro::Task<Json> submitEngineeringBid(qint64 orderId, std::optional<double> amount,
+                                           std::optional<qint64> durationDays, QString message);
+    QCoro::Task<Json> reviewEngineeringBid(qint64 orderId, qint64 bidId, QString status);
+    QCoro::Task<Json> uploadEngineeringDeliverable(qint64 orderId, QString filePath,
+                                                   QString description, QString title);
+    QCoro::Task<Json> decideEngineeringDeliverable(qint64 orderId, qint64 deliverableId,
+                                                   QString comment, QString decision);
+    QCoro::Task<Json> openEngineeringDispute(qint64 orderId, QString details, QString reason);
+    QCoro::Task<Json> submitEngineeringReview(qint64 orderId, QString body, qint64 rating);
+    QCoro::Task<Json> loadEngineeringCenter();
+    QCoro::Task<JsonList> loadEngineeringCompetencies();
+    QCoro::Task<JsonList> createEngineeringCompetency(QString materialGroup, QStringList naksGroups,
+                                                      QString processCode,
+                                                      qint64 supportingDocumentId,
+                                                      std::optional<double> thicknessMax,
+                                                      std::optional<double> thicknessMin,
+                                                      QStringList weldingPositions);
+    QCoro::Task<JsonList> deleteEngineeringCompetency(qint64 competencyId);
+    QCoro::Task<> uploadProfessionalDocument(QString filePath, QString title, QString documentType);
+    QCoro::Task<Json> loadProfileTrust();
+
+    // Normatives and knowledge. Nothing here is stored or notified.
+    // Filters of one registry page; blank texts are left out of the query.
+    struct NormativeDocumentQuery {
+        QString asOf{};  // year-month-day, always sent as given
+        qint64 page = 1;
+        QString search{};
+        QString source{};
+        QString subject{};
+        QString type{};
+        QString typeGroup{};  // sent only when the type is blank
+    };
+    QCoro::Task<Json> loadNormativeOverview();
+    QCoro::Task<Json> loadNormativeClassifiers();
+    QCoro::Task<Json> loadNormativeDocuments(NormativeDocumentQuery query);
+    QCoro::Task<Json> loadNormativeDocument(QString publicId, QString asOf);
+    QCoro::Task<JsonList> loadNormativeProfiles();
+    QCoro::Task<Json> createNormativeProfile(QString asOf, Json context, QString name,
+                                             std::optional<qint64> weldingProjectId);
+    QCoro::Task<Json> evaluateNormative(QString asOf, Json context,
+                                        std::optional<qint64> profileId);
+    QCoro::Task<Json> loadNormativeProfileDossier(QString profileKey);
+    QCoro::Task<Json> decideNormativeProfile(QString action, QString comment, QString profileKey);
+    QCoro::Task<Json> saveNormativeProfileDocument(QString decision, QString documentId,
+                                                   QString profileKey, QString note = {},
+                                                   QString purpose = {});
+    // Filters of one knowledge page; empty texts (and the type "all") are left out.
+    struct KnowledgeResourceQuery {
+        QString audience{};
+        QString category{};
+        QString difficulty{};
+        qint64 page = 1;
+        QString process{};
+        QString search{};
+        QString type{};
+    };
+    QCoro::Task<Json> loadKnowledgeCatalog();
+    QCoro::Task<JsonList> loadKnowledgePaths();
+    QCoro::Task<Json> loadKnowledgePath(QString slug);
+    QCoro::Task<Json> loadKnowledgeResources(KnowledgeResourceQuery query);
+    QCoro::Task<Json> loadProfessionalResource(qint64 resourceId);
+
     // Job applications.
     QCoro::Task<> loadMyApplications(bool silent = false);
+
+    // Jobs, applications, professional tests, specialist passport.
+    // The operations that answer with a conversation give its id, none when absent.
+    QCoro::Task<JsonList> loadVacancyApplications(qint64 publicationId);
+    QCoro::Task<Json> sendVacancyApplication(qint64 publicationId, QString coverLetter,
+                                             std::optional<qint64> resumeId = std::nullopt,
+                                             std::optional<QString> recipientToken = std::nullopt);
+    QCoro::Task<std::optional<qint64>> applyToVacancy(qint64 publicationId, QString coverLetter);
+    QCoro::Task<std::optional<qint64>> respondToResume(qint64 publicationId, QString message);
+    QCoro::Task<std::optional<qint64>> updateApplicationStatus(
+        qint64 applicationId, QString status, std::optional<qint64> publicationId = std::nullopt);
+    // Filters of one catalogue page; "all" or empty leaves a filter out.
+    struct ProfessionalTestQuery {
+        QString grade;
+        QString group;
+        qint64 page = 1;
+        QString process;
+        QString program;
+        QString search;
+        QString specialty;
+    };
+    // {"tests", "facets", "pagination"}.
+    QCoro::Task<Json> loadProfessionalTests(ProfessionalTestQuery query);
+    QCoro::Task<Json> startProfessionalTest(qint64 testId);
+    QCoro::Task<Json> submitProfessionalTest(qint64 attemptId, ProfessionalTestAnswers answers);
+    QCoro::Task<Json> loadProfessionalTestProgress();
+    QCoro::Task<JsonList> loadProfessionalTestHistory();
+    QCoro::Task<Json> loadSpecialistPassport(QString code);
+    QCoro::Task<Json> updateSpecialistPassport(Json body);
+    QCoro::Task<Json> rotateSpecialistPassport();
 
 signals:
     void changed();
