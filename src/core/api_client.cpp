@@ -25,6 +25,15 @@ const QString ApiClient::kTokenKey = QStringLiteral("torvan_access_token");
 
 namespace {
 
+// Counts one exchange for as long as its coroutine lives.
+struct InFlight {
+    explicit InFlight(int& count) : count(count) { ++count; }
+    ~InFlight() { --count; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+    int& count;
+};
+
 using std::chrono::milliseconds;
 constexpr int kMaxRedirects = 5;
 
@@ -195,6 +204,7 @@ QNetworkReply* ApiClient::_send(QNetworkRequest request, const QString& verb,
 }
 
 QCoro::Task<Json> ApiClient::request(QString method, QString path, std::optional<Json> body) {
+    const InFlight counted(_inFlight);
     const QString correlationId = makeCorrelationId();
     QNetworkRequest request = _makeRequest(path, correlationId);
     if (body) request.setRawHeader("Content-Type", "application/json");
@@ -271,6 +281,7 @@ QCoro::Task<Json> ApiClient::upload(QString path, QString filePath) {
 
 QCoro::Task<Json> ApiClient::uploadWithFields(QString path, QString filePath,
                                               QList<std::pair<QString, QString>> fields) {
+    const InFlight counted(_inFlight);
     const QString correlationId = makeCorrelationId();
     QNetworkRequest request = _makeRequest(path, correlationId);
     if (_accessToken && !_accessToken->isEmpty()) {

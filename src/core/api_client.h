@@ -62,6 +62,8 @@ public:
     // Time limits: the whole JSON exchange, and for uploads the wait for the
     // answer's head and then again for its body. Tests make them short.
     void setTimeouts(std::chrono::milliseconds json, std::chrono::milliseconds upload);
+    // Exchanges started and not yet finished (answered, failed or abandoned).
+    int requestsInFlight() const { return _inFlight; }
 
     // "windows-" + microseconds since the epoch in base 36 + "-" + 12 random base-36 digits.
     static QString makeCorrelationId();
@@ -86,6 +88,7 @@ private:
     std::optional<QString> _accessToken;
     std::chrono::milliseconds _jsonTimeout{25000};
     std::chrono::milliseconds _uploadTimeout{45000};
+    int _inFlight = 0;
 };
 
 }  // namespace torvan

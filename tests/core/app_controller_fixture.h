@@ -8,6 +8,8 @@
 #include "support/json_compare.h"
 #include "support/run_task.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -109,6 +111,17 @@ struct ControllerRig {
                                       std::chrono::milliseconds(3000));
         controller->setClock([this] { return now; });
     }
+    // Lets exchanges a test left running finish, so their coroutines end
+    // before the service and the controller go.
+    ~ControllerRig() {
+        QElapsedTimer waited;
+        waited.start();
+        while (controller->api().requestsInFlight() > 0 && waited.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+    ControllerRig(const ControllerRig&) = delete;
+    ControllerRig& operator=(const ControllerRig&) = delete;
 
     QStringList requestTargets() const {
         QStringList targets;
