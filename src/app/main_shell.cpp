@@ -3,9 +3,13 @@
 #include "app/app_scope.h"
 #include "app/bottom_navigation.h"
 #include "app/brand_tile.h"
+#include "app/edge_swipe.h"
 #include "app/modal_drawer.h"
 #include "app/navigator.h"
 #include "app/pending_screens.h"
+#include "screens/compose/compose_screen.h"
+#include "screens/feed/feed_screen.h"
+#include "screens/questions/questions_screen.h"
 #include "core/app_controller.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/badge.h"
@@ -130,6 +134,9 @@ MainShell::MainShell(AppController& controller, QWidget* parent)
 
     _modal = new app::ModalDrawer(controller, this);
     connect(_menu, &QAbstractButton::clicked, _modal, &app::ModalDrawer::open);
+    // Narrow windows also open the drawer by a swipe from the left edge.
+    new app::EdgeSwipe(
+        this, [this] { return _menu->isVisible() && !_modal->isOpen(); }, [this] { _modal->open(); });
     connect(_bottom, &app::BottomNavigation::tabChosen, this,
             [this](int tab) { _controller.setNavigationIndex(tab); });
 

@@ -31,27 +31,11 @@ PendingPage::PendingPage(AppController& controller, const QString& title, const 
 
 }  // namespace app
 
-FeedScreen::FeedScreen(AppController& controller, QWidget* parent)
-    : PendingBody(controller, QStringLiteral("dynamic_feed"), parent) {}
-QuestionsScreen::QuestionsScreen(AppController& controller, QWidget* parent)
-    : PendingBody(controller, QStringLiteral("forum"), parent) {}
 MarketScreen::MarketScreen(AppController& controller, QWidget* parent)
     : PendingBody(controller, QStringLiteral("storefront"), parent) {}
 JobsScreen::JobsScreen(AppController& controller, QWidget* parent)
     : PendingBody(controller, QStringLiteral("work"), parent) {}
 
-NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* parent)
-    : PendingPage(controller, category, QStringLiteral("newspaper"), parent), _category(std::move(category)) {}
-PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json publication, QWidget* parent)
-    : PendingPage(controller, common::publicationTypeLabel(json::at(publication, "type")),
-                  QStringLiteral("article"), parent),
-      _publication(std::move(publication)) {}
-ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publication,
-                             std::optional<QString> initialType, QWidget* parent)
-    : PendingPage(controller, publication ? QStringLiteral("Редактирование") : QStringLiteral("Новая публикация"),
-                  QStringLiteral("edit_note"), parent) {
-    Q_UNUSED(initialType);
-}
 SearchScreen::SearchScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Поиск"), QStringLiteral("search"), parent) {}
 EntertainmentScreen::EntertainmentScreen(AppController& controller, QWidget* parent)
@@ -88,5 +72,9 @@ BillingScreen::BillingScreen(AppController& controller, QWidget* parent)
 CompanyScreen::CompanyScreen(AppController& controller, qint64 companyId, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Компания"), QStringLiteral("business"), parent),
       _companyId(companyId) {}
+SpecialistPassportScreen::SpecialistPassportScreen(AppController& controller, QString publicId, bool ownPassport,
+                                                   QWidget* parent)
+    : PendingPage(controller, QStringLiteral("Паспорт специалиста"), QStringLiteral("badge"), parent),
+      _publicId(std::move(publicId)), _ownPassport(ownPassport) {}
 
 }  // namespace torvan

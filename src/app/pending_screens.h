@@ -41,16 +41,6 @@ protected:
 }  // namespace app
 
 // Tab bodies.
-class FeedScreen : public app::PendingBody {
-    Q_OBJECT
-public:
-    explicit FeedScreen(AppController& controller, QWidget* parent = nullptr);
-};
-class QuestionsScreen : public app::PendingBody {
-    Q_OBJECT
-public:
-    explicit QuestionsScreen(AppController& controller, QWidget* parent = nullptr);
-};
 class MarketScreen : public app::PendingBody {
     Q_OBJECT
 public:
@@ -63,30 +53,6 @@ public:
 };
 
 // Pages.
-class NewsScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    NewsScreen(AppController& controller, QString category, QWidget* parent = nullptr);
-    QString category() const { return _category; }
-
-private:
-    QString _category;
-};
-class PublicationDetailScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    PublicationDetailScreen(AppController& controller, Json publication, QWidget* parent = nullptr);
-    const Json& publication() const { return _publication; }
-
-private:
-    Json _publication;
-};
-class ComposeScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    explicit ComposeScreen(AppController& controller, std::optional<Json> publication = std::nullopt,
-                           std::optional<QString> initialType = std::nullopt, QWidget* parent = nullptr);
-};
 class SearchScreen : public app::PendingPage {
     Q_OBJECT
 public:
@@ -179,6 +145,18 @@ public:
 
 private:
     qint64 _companyId;
+};
+class SpecialistPassportScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    SpecialistPassportScreen(AppController& controller, QString publicId, bool ownPassport,
+                             QWidget* parent = nullptr);
+    QString publicId() const { return _publicId; }
+    bool ownPassport() const { return _ownPassport; }
+
+private:
+    QString _publicId;
+    bool _ownPassport;
 };
 
 }  // namespace torvan

@@ -1,6 +1,7 @@
 #include "app/publication_deep_link.h"
 
 #include "app/pending_screens.h"
+#include "screens/publication/publication_detail_screen.h"
 #include "app/titled_page.h"
 #include "core/app_controller.h"
 #include "core/async.h"

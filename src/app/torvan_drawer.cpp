@@ -4,6 +4,7 @@
 #include "app/elided_label.h"
 #include "app/navigator.h"
 #include "app/pending_screens.h"
+#include "screens/news/news_screen.h"
 #include "core/app_controller.h"
 #include "core/brand_colors.h"
 #include "core/json.h"

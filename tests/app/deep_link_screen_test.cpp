@@ -1,7 +1,9 @@
 #include "app/deep_link_screen.h"
 #include "app/pending_screens.h"
+#include "screens/publication/publication_detail_screen.h"
 #include "app/publication_deep_link.h"
 #include "app/titled_page.h"
+#include "screens/news/news_screen.h"
 #include "shell_fixture.h"
 #include "widgets/kit/app_bar.h"
 
@@ -19,9 +21,8 @@ namespace {
 
 // The screen a page shows: the page itself, or the body of a titled page.
 QWidget* screenOf(QWidget* page) {
-    if (auto* titled = qobject_cast<app::TitledPage*>(page)) {
-        if (!qobject_cast<app::PendingPage*>(page)) return titled->body();
-    }
+    // Only a plain titled page wraps a screen; a screen may be a titled page itself.
+    if (page->metaObject() == &app::TitledPage::staticMetaObject) return static_cast<app::TitledPage*>(page)->body();
     return page;
 }
 

@@ -1,6 +1,7 @@
 #include "app/bottom_navigation.h"
 #include "app/modal_drawer.h"
 #include "app/pending_screens.h"
+#include "screens/compose/compose_screen.h"
 #include "shell_fixture.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/badge.h"
@@ -8,6 +9,7 @@
 #include "widgets/theme_widgets.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 
 using namespace torvan;
@@ -28,6 +30,8 @@ private slots:
     void signedInActionsPushTheirPages();
     void offlineMarkFollowsTheController();
     void splashUntilInitializedOrFeedHoldsEntries();
+    void swipeFromTheLeftEdgeOpensTheDrawer_data();
+    void swipeFromTheLeftEdgeOpensTheDrawer();
     void screenshots_data();
     void screenshots();
 };
@@ -217,6 +221,38 @@ void MainShellTest::splashUntilInitializedOrFeedHoldsEntries() {
     s.start();
     QVERIFY(root->isShowingShell());
     QCOMPARE(root->shell(), shell);
+}
+
+void MainShellTest::swipeFromTheLeftEdgeOpensTheDrawer_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("startX");
+    QTest::addColumn<int>("dragX");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("narrow, from the edge") << 900 << 5 << 60 << true;
+    QTest::newRow("narrow, too short") << 900 << 5 << 30 << false;
+    QTest::newRow("narrow, away from the edge") << 900 << 120 << 200 << false;
+    QTest::newRow("wide window") << 1280 << 5 << 60 << false;
+}
+
+void MainShellTest::swipeFromTheLeftEdgeOpensTheDrawer() {
+    QFETCH(int, width);
+    QFETCH(int, startX);
+    QFETCH(int, dragX);
+    QFETCH(bool, opens);
+    ShellRig s;
+    s.start();
+    s.window(width);
+    s.shell()->modalDrawer()->setSlideDuration(0);
+    QWidget* shell = s.shell();
+    const QPoint from(startX, shell->height() / 2);
+    QWidget* target = shell->childAt(from) ? shell->childAt(from) : shell;
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(shell, from));
+    QMouseEvent move(QEvent::MouseMove, QPointF(target->mapFrom(shell, from + QPoint(dragX, 4))),
+                     QPointF(shell->mapToGlobal(from + QPoint(dragX, 4))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(shell, from + QPoint(dragX, 4)));
+    QCOMPARE(s.shell()->modalDrawer()->isOpen(), opens);
 }
 
 void MainShellTest::screenshots_data() {

@@ -2,6 +2,8 @@
 
 #include "app/navigator.h"
 #include "app/pending_screens.h"
+#include "screens/publication/publication_detail_screen.h"
+#include "screens/compose/compose_screen.h"
 #include "core/api_exception.h"
 #include "core/app_controller.h"
 #include "core/async.h"
@@ -48,7 +50,12 @@ AccountView::AccountView(AppController& controller, QWidget* parent) : QWidget(p
 
     _userCard = new UserCard(user, content);
     connect(_userCard, &UserCard::saveRequested, this, [this] { async::spawn(this, save()); });
-    connect(_userCard, &UserCard::passportRequested, this, &AccountView::passportRequested);
+    connect(_userCard, &UserCard::passportRequested, this, [this] {
+        emit passportRequested();
+        if (auto* navigator = Navigator::of(this)) {
+            navigator->push(new SpecialistPassportScreen(_controller, QString(), true));
+        }
+    });
     column->addWidget(_userCard);
 
     _publications = new OwnPublications(controller, content);

@@ -15,10 +15,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace torvan {
 namespace {
@@ -33,6 +36,24 @@ kit::TextField* makeField(const QString& label, const QString& name, QWidget* pa
     field->setObjectName(name);
     return field;
 }
+
+// A label that runs an action when clicked.
+class ClickLabel : public QLabel {
+public:
+    ClickLabel(const QString& text, std::function<void()> action, QWidget* parent)
+        : QLabel(text, parent), _action(std::move(action)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) _action();
+    }
+
+private:
+    std::function<void()> _action;
+};
 
 }  // namespace
 
@@ -101,9 +122,21 @@ AuthPanel::AuthPanel(AppController& controller, QWidget* parent)
     auto* consentLayout = new QVBoxLayout(_consentRow);
     consentLayout->setContentsMargins(0, 0, 0, 0);
     consentLayout->setSpacing(2);
-    _consentBox = new QCheckBox(QStringLiteral("Принимаю условия и обработку персональных данных"), _consentRow);
+    // The box carries no text of its own: a word-wrapping label beside it keeps
+    // the whole sentence readable on narrow windows and toggles the box too.
+    const QString consentText = QStringLiteral("Принимаю условия и обработку персональных данных");
+    auto* consentLine = new QWidget(_consentRow);
+    auto* consentLineLayout = new QHBoxLayout(consentLine);
+    consentLineLayout->setContentsMargins(0, 0, 0, 0);
+    _consentBox = new QCheckBox(consentLine);
     _consentBox->setObjectName(QStringLiteral("auth-consent"));
-    consentLayout->addWidget(_consentBox);
+    _consentBox->setAccessibleName(consentText);
+    auto* consentLabel = new ClickLabel(consentText, [this] { _consentBox->toggle(); }, consentLine);
+    consentLabel->setObjectName(QStringLiteral("auth-consent-text"));
+    consentLabel->setWordWrap(true);
+    consentLineLayout->addWidget(_consentBox, 0, Qt::AlignTop);
+    consentLineLayout->addWidget(consentLabel, 1);
+    consentLayout->addWidget(consentLine);
     auto* documents = new kit::Button(QStringLiteral("Открыть документы"), kit::Button::Variant::Text, _consentRow);
     documents->setObjectName(QStringLiteral("auth-consent-documents"));
     connect(documents, &QAbstractButton::clicked, this, [] {

@@ -52,10 +52,15 @@ QWidget* OwnPublications::makeItem(const Json& publication) {
     item->setProperty(kCardProperty, QVariant::fromValue(static_cast<QObject*>(card)));
     grid->addWidget(card, 0, 0);
 
-    // Two small tonal buttons laid over the card's lower right corner.
+    // Two small tonal buttons laid over the card's lower right corner, in a
+    // strip the card keeps free below its footer so they never hide the price.
+    constexpr int kButtonInset = 8;
+    QMargins margins = card->contentLayout()->contentsMargins();
+    margins.setBottom(margins.bottom() + kit::IconButton::kSide);
+    card->contentLayout()->setContentsMargins(margins);
     auto* buttons = new QWidget(item);
     auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 10, 10);
+    row->setContentsMargins(0, 0, kButtonInset, kButtonInset);
     row->setSpacing(6);
     auto* edit = new kit::IconButton(QStringLiteral("edit"), QStringLiteral("Редактировать"),
                                      kit::IconButton::Variant::Tonal, buttons);

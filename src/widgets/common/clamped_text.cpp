@@ -52,7 +52,9 @@ void ClampedText::setTextFont(const QFont& font) {
 }
 
 void ClampedText::_invalidate() {
-    _cache = Layout{};
+    _cache[0] = Layout{};
+    _cache[1] = Layout{};
+    _hint = QSize();
     updateGeometry();
     update();
 }
@@ -66,7 +68,11 @@ int ClampedText::_lineHeight() const {
 
 const ClampedText::Layout& ClampedText::_layoutFor(int width) const {
     width = std::max(1, width);
-    if (_cache.width == width) return _cache;
+    // Layouts ask alternately for two widths (with and without a scroll bar,
+    // the hint's natural width), so the last two stay shaped.
+    for (const Layout& cached : _cache) {
+        if (cached.width == width) return cached;
+    }
     Layout result;
     result.width = width;
     QString text = _text;
@@ -102,8 +108,9 @@ const ClampedText::Layout& ClampedText::_layoutFor(int width) const {
             result.elided = true;
         }
     }
-    _cache = result;
-    return _cache;
+    _nextCache = 1 - _nextCache;
+    _cache[_nextCache] = std::move(result);
+    return _cache[_nextCache];
 }
 
 int ClampedText::heightForWidth(int width) const {
@@ -112,12 +119,16 @@ int ClampedText::heightForWidth(int width) const {
 }
 
 QSize ClampedText::sizeHint() const {
+    // Layouts ask for the hint far more often than the text changes, and the
+    // natural width needs the whole text shaped.
+    if (_hint.isValid()) return _hint;
     const QFontMetrics metrics(font());
     QString flat = _text;
     flat.replace(u'\n', u' ');
     const int natural = std::min(metrics.horizontalAdvance(flat) + 1, 480);
     const int width = std::max(natural, 1);
-    return {width, heightForWidth(width)};
+    _hint = QSize(width, heightForWidth(width));
+    return _hint;
 }
 
 QSize ClampedText::minimumSizeHint() const {

@@ -60,7 +60,9 @@ private:
     double _lineHeightFactor = 0;
     Tone _tone = Tone::Primary;
     QColor _color;
-    mutable Layout _cache;
+    mutable Layout _cache[2];
+    mutable int _nextCache = 0;
+    mutable QSize _hint;  // invalid until asked for
 };
 
 }  // namespace torvan::common

@@ -10,7 +10,6 @@
 namespace torvan::kit {
 namespace {
 
-constexpr int kSide = 40;
 constexpr int kIconSize = 24;
 constexpr int kRingSize = 20;
 

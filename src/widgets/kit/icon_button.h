@@ -12,6 +12,7 @@ class IconButton : public QAbstractButton {
     Q_OBJECT
 public:
     enum class Variant { Standard, Filled, Tonal, Outlined };
+    static constexpr int kSide = 40;
 
     explicit IconButton(const QString& iconName, const QString& toolTip = {}, Variant variant = Variant::Standard,
                         QWidget* parent = nullptr);

@@ -2,6 +2,8 @@
 
 #include "app/navigator.h"
 #include "app/pending_screens.h"
+#include "screens/publication/publication_detail_screen.h"
+#include "screens/compose/compose_screen.h"
 
 #include "screens/profile/own_publications.h"
 #include "screens/profile/profile_screen.h"
@@ -372,6 +374,12 @@ void AccountViewTest::entriesOpenTheirPages() {
     QSignalSpy passport(screen, &ProfileScreen::passportRequested);
     clickNamed(screen, QStringLiteral("profile-passport"));
     QCOMPARE(passport.size(), 1);
+    QCOMPARE(navigator.depth(), 2);
+    auto* passportPage = qobject_cast<torvan::SpecialistPassportScreen*>(navigator.currentPage());
+    QVERIFY(passportPage);
+    QVERIFY(passportPage->ownPassport());
+    QCOMPARE(passportPage->publicId(), QString());
+    navigator.pop();
 
     clickNamed(screen, QStringLiteral("my-publication-edit"));
     QCOMPARE(navigator.depth(), 2);

@@ -167,6 +167,13 @@ void AuthPanelTest::consentIsAskedOnlyAfterValidFields() {
     QVERIFY(shownMessageIsError(&p.panel));
     QTest::qWait(50);
     QCOMPARE(p.rig.service.requests().size(), 0);
+
+    // The consent sentence wraps inside the panel and a click on it ticks the box.
+    auto* sentence = findNamed<QLabel>(&p.panel, QStringLiteral("auth-consent-text"));
+    QVERIFY(sentence->wordWrap());
+    QVERIFY(sentence->geometry().right() < sentence->parentWidget()->width());
+    QTest::mouseClick(sentence, Qt::LeftButton);
+    QVERIFY(p.consent()->isChecked());
 }
 
 void AuthPanelTest::switchingModesEmptiesOnlyTheRepeatField() {

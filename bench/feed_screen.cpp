@@ -1,0 +1,171 @@
+// The feed screen over a feed of 500 publications: a controller notification
+// that changes nothing the screen shows, and the notification that appends a
+// page of 20. Each figure is the time the screen spends in its handler of
+// changed(), layout of the list included.
+#include "sample_publications.h"
+
+#include "core/app_controller.h"
+#include "core/preferences.h"
+#include "core/secure_store.h"
+#include "screens/feed/feed_screen.h"
+#include "widgets/theme_widgets.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+using torvan::AppController;
+using torvan::FeedScreen;
+using torvan::Json;
+using torvan::bench::record;
+
+namespace {
+
+constexpr int kFeedSize = 500;
+constexpr int kPageSize = 20;
+
+// Serves the feed: page 1 holds 500 publications, every later page 20 new ones.
+class FeedServer : public QObject {
+public:
+    FeedServer() {
+        _server.listen(QHostAddress::LocalHost);
+        connect(&_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = _server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QUrl apiBaseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(_server.serverPort())); }
+
+private:
+    void serve(QTcpSocket* socket) {
+        QByteArray& buffer = _buffers[socket];
+        buffer += socket->readAll();
+        qsizetype end;
+        while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
+            const QByteArray head = buffer.left(end);
+            buffer.remove(0, end + 4);
+            const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+            const QUrl target(QString::fromLatin1(requestLine.value(1)));
+            const int page = QUrlQuery(target).queryItemValue(QStringLiteral("page")).toInt();
+            Json answer;
+            answer["items"] = Json::array();
+            const qint64 first = page <= 1 ? 1 : kFeedSize + qint64(page - 2) * kPageSize + 1;
+            const int count = page <= 1 ? kFeedSize : kPageSize;
+            for (qint64 id = first; id < first + count; ++id) answer["items"].push_back(record(id));
+            answer["pagination"] = {{"page", std::max(page, 1)}, {"pages", 100000}};
+            const QByteArray body = QByteArray::fromStdString(answer.dump());
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                          QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        }
+    }
+
+    QTcpServer _server;
+    QHash<QTcpSocket*, QByteArray> _buffers;
+};
+
+struct Rig {
+    Rig() : preferences(dir.filePath(QStringLiteral("preferences.json"))) {
+        controller = std::make_unique<AppController>(torvan::AppEnvironment{store, preferences, server.apiBaseUrl()});
+        // Connected before and after the screen: the pair times the screen's handler.
+        QObject::connect(controller.get(), &AppController::changed, [this] { clock.start(); });
+        screen = std::make_unique<FeedScreen>(*controller);
+        QObject::connect(controller.get(), &AppController::changed, [this] {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            lastNs = clock.nsecsElapsed();
+        });
+        screen->resize(480, 900);
+        screen->show();
+        QCoro::waitFor(controller->loadFeed(true));
+        finishBuilding();
+    }
+
+    // Cards of a long list are made over several turns of the event loop.
+    void finishBuilding() {
+        do {
+            QApplication::processEvents();
+        } while (screen->isBuilding());
+    }
+
+    FeedServer server;
+    QTemporaryDir dir;
+    torvan::MemorySecureStore store;
+    torvan::Preferences preferences;
+    std::unique_ptr<AppController> controller;
+    std::unique_ptr<FeedScreen> screen;
+    QElapsedTimer clock;
+    qint64 lastNs = 0;
+};
+
+void notifyUnchanged(benchmark::State& state) {
+    Rig rig;
+    int tab = 0;
+    for (auto _ : state) {
+        rig.controller->setNavigationIndex(tab ^= 1);  // the feed shows nothing of it
+        state.SetIterationTime(double(rig.lastNs) / 1e9);
+    }
+    state.counters["cards"] = double(rig.screen->cards().size());
+}
+BENCHMARK(notifyUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void appendPage(benchmark::State& state) {
+    Rig rig;
+    for (auto _ : state) {
+        // The next page: the notification that lands the answer is the one timed.
+        QCoro::waitFor(rig.controller->loadFeed());
+        state.SetIterationTime(double(rig.lastNs) / 1e9);
+        state.PauseTiming();
+        QCoro::waitFor(rig.controller->loadFeed(true));  // back to 500
+        rig.finishBuilding();
+        state.ResumeTiming();
+    }
+    state.counters["cards"] = double(rig.screen->cards().size());
+}
+BENCHMARK(appendPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same page followed until all 20 cards exist: the longest single turn of
+// the event loop is what a user could feel as a dropped frame.
+void appendPageLongestTurn(benchmark::State& state) {
+    Rig rig;
+    for (auto _ : state) {
+        QCoro::waitFor(rig.controller->loadFeed());
+        qint64 longest = rig.lastNs;
+        while (rig.screen->isBuilding()) {
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            longest = std::max(longest, turn.nsecsElapsed());
+        }
+        state.SetIterationTime(double(longest) / 1e9);
+        state.PauseTiming();
+        QCoro::waitFor(rig.controller->loadFeed(true));
+        rig.finishBuilding();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(appendPageLongestTurn)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    torvan::theme::apply(app, torvan::theme::Brightness::Light);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

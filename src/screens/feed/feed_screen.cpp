@@ -1,0 +1,226 @@
+#include "screens/feed/feed_screen.h"
+
+#include "app/navigator.h"
+#include "core/app_controller.h"
+#include "core/async.h"
+#include "screens/feed/feed_filter.h"
+#include "screens/feed/feed_filters.h"
+#include "screens/feed/market_overview_card.h"
+#include "screens/publication/publication_detail_screen.h"
+#include "widgets/common/ad_card.h"
+#include "widgets/common/publication_card.h"
+#include "widgets/kit/progress_ring.h"
+#include "widgets/kit/pull_to_refresh.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace torvan {
+
+namespace {
+
+// Rows above the entries: the overview, the filters and the top advertisement.
+constexpr int kFirstEntryRow = 3;
+constexpr int kLoaderHeight = 64;
+
+void setShown(QWidget* widget, bool visible) {
+    if (widget->isHidden() == visible) widget->setVisible(visible);
+}
+
+}  // namespace
+
+FeedScreen::FeedScreen(AppController& controller, QWidget* parent)
+    : QWidget(parent), _controller(controller), _scroll(new QScrollArea) {
+    setObjectName(QStringLiteral("feed-screen"));
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("feed-content"));
+    _column = new QVBoxLayout(content);
+    _column->setContentsMargins(16, 12, 16, 16);
+    _column->setSpacing(12);
+
+    _overview = new MarketOverview(content);
+    _overview->setObjectName(QStringLiteral("feed-market-overview"));
+    _column->addWidget(_overview);
+
+    _filters = new detail::FeedFilters(content);
+    connect(_filters, &detail::FeedFilters::typeChosen, this, &FeedScreen::setType);
+    connect(_filters, &detail::FeedFilters::periodChosen, this, &FeedScreen::setPeriod);
+    _column->addWidget(_filters);
+
+    _topAd = new AdvertisingCard(controller, controller.adForPlacement(QStringLiteral("feed_top")), content);
+    _topAd->setObjectName(QStringLiteral("feed-ad-top"));
+    _column->addWidget(_topAd);
+    _inlineAd = new AdvertisingCard(controller, controller.adForPlacement(QStringLiteral("feed_inline")), content);
+    _inlineAd->setObjectName(QStringLiteral("feed-ad-inline"));
+    _inlineAd->setVisible(false);
+    _column->addWidget(_inlineAd);
+
+    _loader = new QWidget(content);
+    _loader->setObjectName(QStringLiteral("feed-loading-more"));
+    _loader->setFixedHeight(kLoaderHeight);
+    auto* loaderRow = new QHBoxLayout(_loader);
+    loaderRow->addWidget(new kit::ProgressRing(30, _loader), 0, Qt::AlignCenter);
+    _loader->setVisible(false);
+    _column->addWidget(_loader);
+    _column->addStretch(1);
+
+    _scroll->setObjectName(QStringLiteral("feed-list"));
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setWidget(content);
+    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &FeedScreen::_onScrolled);
+
+    _refresh = new kit::PullToRefresh(_scroll, this);
+    _refresh->setObjectName(QStringLiteral("feed-refresh"));
+    _refresh->setOnRefresh([this] { return _controller.loadFeed(true); });
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(_refresh);
+
+    connect(&controller, &AppController::changed, this, &FeedScreen::_sync);
+    _sync();
+}
+
+void FeedScreen::setClock(Clock clock) {
+    _clock = std::move(clock);
+    _syncEntries();
+}
+
+void FeedScreen::setType(const QString& key) {
+    _type = key;
+    _filters->setType(key);
+    _syncEntries();
+}
+
+void FeedScreen::setPeriod(const QString& key) {
+    _period = key;
+    _filters->setPeriod(key);
+    _syncEntries();
+}
+
+void FeedScreen::_sync() {
+    _overview->setData(_controller.marketData());
+    _topAd->setAd(_controller.adForPlacement(QStringLiteral("feed_top")));
+    _inlineAd->setAd(_controller.adForPlacement(QStringLiteral("feed_inline")));
+    _syncEntries();
+    setShown(_loader, _controller.feedLoadingMore());
+}
+
+PublicationCard* FeedScreen::_makeCard(const Json& publication) {
+    auto* card = new PublicationCard(_controller, publication, false, _scroll->widget());
+    connect(card, &PublicationCard::opened, this, [this](const Json& record) {
+        if (auto* navigator = Navigator::of(this)) navigator->push(new PublicationDetailScreen(_controller, record));
+    });
+    return card;
+}
+
+void FeedScreen::_syncEntries() {
+    const JsonList& feed = _controller.feed();
+    const QDateTime now = _clock ? _clock() : QDateTime::currentDateTime();
+
+    std::vector<char> passes(feed.size());
+    int passing = 0;
+    for (std::size_t i = 0; i < feed.size(); ++i) {
+        passes[i] = detail::passesFeedFilter(feed[i], _type, _period, now);
+        passing += passes[i];
+    }
+    // The inline advertisement follows the fourth passing publication, or the last when fewer pass.
+    const int inlineAfter = passing > 0 ? std::min(3, passing - 1) : -1;
+
+    QHash<Key, PublicationCard*> previous;
+    previous.swap(_cards);
+    _cards.reserve(qsizetype(feed.size()));
+    QHash<qint64, int> occurrences;
+    QList<QWidget*> order;
+    order.reserve(qsizetype(feed.size()) + 1);
+    int shown = 0;
+    int budget = kNewCardsPerPass;
+    bool inlinePlaced = false;
+    std::size_t i = 0;
+    for (; i < feed.size(); ++i) {
+        const qint64 id = json::integer(feed[i], "id");
+        const Key key{id, occurrences[id]++};
+        PublicationCard* card = previous.take(key);
+        if (card) {
+            card->setPublication(feed[i]);
+            setShown(card, passes[i]);
+        } else if (budget == 0) {
+            occurrences[id]--;
+            break;  // the rest follows on the next turn of the event loop
+        } else {
+            --budget;
+            card = _makeCard(feed[i]);
+            card->setVisible(passes[i]);  // explicit, so the layout does not show it later
+        }
+        _cards.insert(key, card);
+        order.append(card);
+        if (passes[i] && shown++ == inlineAfter) {
+            order.append(_inlineAd);
+            inlinePlaced = true;
+        }
+    }
+    _building = i < feed.size();
+    // Cards of the entries not reached yet wait, hidden, for the next pass.
+    for (; i < feed.size(); ++i) {
+        const qint64 id = json::integer(feed[i], "id");
+        const Key key{id, occurrences[id]++};
+        if (PublicationCard* card = previous.take(key)) {
+            setShown(card, false);
+            _cards.insert(key, card);
+        }
+    }
+    if (inlineAfter < 0) {
+        order.append(_inlineAd);
+        inlinePlaced = true;
+    }
+    setShown(_inlineAd, inlineAfter >= 0 && inlinePlaced);
+    qDeleteAll(previous);
+    if (_building && !_passScheduled) {
+        _passScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            _passScheduled = false;
+            _syncEntries();
+        });
+    }
+
+    // Move only the rows that are not in place yet.
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const int row = kFirstEntryRow + int(i);
+        const QLayoutItem* item = _column->itemAt(row);
+        if (!item || item->widget() != order[i]) _column->insertWidget(row, order[i]);
+    }
+}
+
+void FeedScreen::_onScrolled(int value) {
+    // The end of a list still being built is not the end of the feed.
+    if (_building) return;
+    const QScrollBar* bar = _scroll->verticalScrollBar();
+    // The controller returns at once while a page loads or after the last one.
+    if (bar->maximum() - value < kLoadAheadPx) async::spawn(&_controller, _controller.loadFeed());
+}
+
+QList<QWidget*> FeedScreen::rows() const {
+    QList<QWidget*> result;
+    for (int i = 0; i < _column->count(); ++i) {
+        QWidget* widget = _column->itemAt(i)->widget();
+        if (widget && !widget->isHidden()) result.append(widget);
+    }
+    return result;
+}
+
+QList<PublicationCard*> FeedScreen::cards() const {
+    QList<PublicationCard*> result;
+    for (QWidget* row : rows()) {
+        if (auto* card = qobject_cast<PublicationCard*>(row)) result.append(card);
+    }
+    return result;
+}
+
+}  // namespace torvan

@@ -1,0 +1,25 @@
+#pragma once
+// Texts of the market overview: numbers with a decimal point and no grouping.
+
+#include <QColor>
+#include <QString>
+
+namespace torvan::detail {
+
+inline constexpr QRgb kMarketAccent = 0xFFBF4519;
+inline constexpr QRgb kRiseColor = 0xFF2E8540;
+inline constexpr QRgb kFallColor = 0xFFB5362D;
+inline constexpr QRgb kGasLineColor = 0xFF168B88;
+
+// 2 decimals from 20 up, 4 below, then " ₽": "92.45 ₽", "19.9900 ₽".
+QString rateText(double value);
+// "$" and 2 decimals: "$82.10".
+QString commodityPriceText(double value);
+// "+2.50%", "0.00%", "-1.23%".
+QString changeText(double change);
+// Green for 0 and up, red below.
+QColor changeColor(double change);
+// "Нефть Brent" for the key "brent", else "Природный газ".
+QString commodityName(const QString& key);
+
+}  // namespace torvan::detail

@@ -1,0 +1,137 @@
+#include "screens/news/news_screen.h"
+
+#include "app/navigator.h"
+#include "screens/publication/publication_detail_screen.h"
+#include "core/app_controller.h"
+#include "core/async.h"
+#include "widgets/common/empty_state.h"
+#include "widgets/common/publication_list.h"
+#include "widgets/kit/button.h"
+#include "widgets/kit/progress_ring.h"
+#include "widgets/kit/pull_to_refresh.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace torvan {
+namespace {
+
+constexpr int kContentWidth = 720;
+constexpr int kLoadingGap = 180;
+
+// A gap and a centred progress ring: the first page is on its way.
+QWidget* makeLoadingState() {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("news-loading"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(kLoadingGap);
+    column->addWidget(new kit::ProgressRing(36, box), 0, Qt::AlignHCenter);
+    return box;
+}
+
+}  // namespace
+
+NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* parent)
+    : app::TitledPage(category, new QWidget, parent), _controller(controller), _category(std::move(category)) {
+    setObjectName(QStringLiteral("news-screen"));
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("news-content"));
+    content->setMaximumWidth(kContentWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 24);
+    column->setSpacing(10);
+
+    _loading = makeLoadingState();
+    column->addWidget(_loading);
+
+    _list = new PublicationList(controller, content);
+    _list->setObjectName(QStringLiteral("news-list"));
+    connect(_list, &PublicationList::opened, this, [this](const Json& publication) {
+        if (auto* navigator = Navigator::of(this)) navigator->push(new PublicationDetailScreen(_controller, publication));
+    });
+    column->addWidget(_list);
+
+    _moreRow = new QWidget(content);
+    auto* moreLayout = new QHBoxLayout(_moreRow);
+    moreLayout->setContentsMargins(0, 6, 0, 0);
+    _more = new kit::Button(QStringLiteral("expand_more"), QStringLiteral("Показать ещё"), kit::Button::Variant::Filled,
+                            _moreRow);
+    _more->setObjectName(QStringLiteral("news-load-more"));
+    connect(_more, &QAbstractButton::clicked, this, [this] { async::spawn(this, _load(true)); });
+    moreLayout->addWidget(_more, 0, Qt::AlignHCenter);
+    column->addWidget(_moreRow);
+
+    _empty = new EmptyState(emptyIcon(_category), QStringLiteral("Материалов пока нет"), std::nullopt, content);
+    _empty->setObjectName(QStringLiteral("news-empty"));
+    column->addWidget(_empty, 1);
+    column->addStretch(0);
+
+    auto* page = new QWidget;
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(content);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("news-scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    _list->followScrollArea(scroll);
+
+    _refresh = new kit::PullToRefresh(scroll, body());
+    _refresh->setObjectName(QStringLiteral("news-refresh"));
+    _refresh->setOnRefresh([this] { return _load(false); });
+    auto* outer = new QVBoxLayout(body());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(_refresh);
+
+    connect(&controller, &AppController::changed, this, &NewsScreen::_sync);
+    _sync();
+}
+
+QString NewsScreen::emptyIcon(const QString& category) {
+    if (category == QStringLiteral("События")) return QStringLiteral("event");
+    if (category == QStringLiteral("Информация")) return QStringLiteral("info");
+    return QStringLiteral("newspaper");
+}
+
+void NewsScreen::showEvent(QShowEvent* event) {
+    app::TitledPage::showEvent(event);
+    if (!_shownBefore) {
+        // Every opening reloads the category, once the first frame is out.
+        _shownBefore = true;
+        QTimer::singleShot(0, this, [this] { async::spawn(this, _load(false)); });
+    } else if (!_holdsCategory()) {
+        // Back on top over another category's list.
+        async::spawn(this, _load(false));
+    }
+}
+
+QCoro::Task<> NewsScreen::_load(bool append) {
+    // Only the controller is used: the page may be gone when the load ends.
+    return _controller.loadNews(append, _category);
+}
+
+bool NewsScreen::_holdsCategory() const {
+    return _controller.newsCategory().value_or(QString()) == _category.trimmed();
+}
+
+void NewsScreen::_sync() {
+    const bool own = _holdsCategory();
+    const bool loading = _controller.newsLoading();
+    static const JsonList none;
+    const JsonList& shown = own ? _controller.news() : none;
+    if (shown != _list->publications()) _list->setPublications(shown);
+    const bool empty = _list->publications().empty();
+    _loading->setVisible(!own || (loading && empty));
+    _list->setVisible(!empty);
+    _moreRow->setVisible(own && !empty && _controller.newsPage() < _controller.newsPages());
+    _more->setBusy(loading);
+    _empty->setVisible(own && empty && !loading);
+}
+
+}  // namespace torvan

@@ -1,0 +1,62 @@
+#pragma once
+// The page of one news category under an app bar with the category as title.
+// The list is the controller's single news list; the page shows it only while
+// it holds this category: while the list belongs to another category (or its
+// load runs) the page shows its loading state, and when the page is shown
+// again over another category's list it reloads its own. Every opening loads
+// the category from page 1; "Показать ещё" appends the next page.
+
+#include "app/titled_page.h"
+
+#include <qcorotask.h>
+
+class QWidget;
+
+namespace torvan {
+
+class AppController;
+class EmptyState;
+class PublicationList;
+
+namespace kit {
+class Button;
+class PullToRefresh;
+}
+
+class NewsScreen : public app::TitledPage {
+    Q_OBJECT
+public:
+    NewsScreen(AppController& controller, QString category, QWidget* parent = nullptr);
+
+    QString category() const { return _category; }
+
+    PublicationList* list() const { return _list; }
+    kit::Button* loadMoreButton() const { return _more; }
+    EmptyState* emptyState() const { return _empty; }
+    QWidget* loadingState() const { return _loading; }
+    kit::PullToRefresh* refreshArea() const { return _refresh; }
+
+    // The icon of the empty state for a category.
+    static QString emptyIcon(const QString& category);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QCoro::Task<> _load(bool append = false);
+    // True when the controller's news list is this page's category.
+    bool _holdsCategory() const;
+    void _sync();
+
+    AppController& _controller;
+    QString _category;
+    bool _shownBefore = false;
+    PublicationList* _list = nullptr;
+    QWidget* _loading = nullptr;
+    QWidget* _moreRow = nullptr;
+    kit::Button* _more = nullptr;
+    EmptyState* _empty = nullptr;
+    kit::PullToRefresh* _refresh = nullptr;
+};
+
+}  // namespace torvan

@@ -1,0 +1,97 @@
+#include "screens/publication/answer_item.h"
+
+#include "app/elided_label.h"
+#include "core/brand_colors.h"
+#include "core/formatting.h"
+#include "screens/publication/horizontal_strip.h"
+#include "widgets/kit/icon.h"
+#include "widgets/kit/kit_style.h"
+#include "widgets/kit/material_roles.h"
+#include "widgets/network_image.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace torvan::publication_detail {
+
+AnswerItem::AnswerItem(Json answer, QWidget* parent) : QWidget(parent), _answer(std::move(answer)) {
+    setObjectName(QStringLiteral("answer-item"));
+    const auto& theme = kit::themeOf(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+
+    const Json& author = json::at(_answer, "author");
+    auto* header = new QHBoxLayout;
+    header->setSpacing(6);
+    _author = new app::ElidedLabel(json::text(author, "display_name"), this);
+    _author->setObjectName(QStringLiteral("answer-author"));
+    _author->setFont(kit::font(theme.text.titleSmall.size, 700));
+    _author->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    header->addWidget(_author);
+    auto* verified = new kit::IconView(QStringLiteral("verified"), 16, this);
+    verified->setObjectName(QStringLiteral("answer-verified"));
+    verified->setColor(QColor::fromRgba(brand::kTeal));
+    verified->setVisible(json::isTrue(author, "is_official"));
+    _verified = verified;
+    header->addWidget(verified, 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    _date = new QLabel(common::formatDate(json::at(_answer, "created_at")), this);
+    _date->setObjectName(QStringLiteral("answer-date"));
+    _date->setFont(kit::font(theme.text.bodySmall));
+    header->addWidget(_date, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    _body = new QLabel(json::displayText(_answer, "body"), this);
+    _body->setObjectName(QStringLiteral("answer-body"));
+    _body->setFont(kit::font(theme.text.bodyMedium));
+    _body->setWordWrap(true);
+    _body->setTextFormat(Qt::PlainText);
+    _body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(_body);
+
+    const JsonList media = json::mapList(json::at(_answer, "media"));
+    if (!media.empty()) {
+        _pictures = new HorizontalStrip(kPictureHeight, kPictureGap, this);
+        _pictures->setObjectName(QStringLiteral("answer-pictures"));
+        for (const Json& element : media) {
+            auto* picture = new NetworkImage;
+            picture->setObjectName(QStringLiteral("answer-picture"));
+            picture->setFixedSize(kPictureWidth, kPictureHeight);
+            picture->setFit(NetworkImage::Fit::Cover);
+            picture->setCornerRadius(8);
+            picture->setUrl(QUrl(common::absoluteMediaUrl(json::at(element, "url"))));
+            _pictures->addItem(picture);
+        }
+        column->addWidget(_pictures);
+    }
+    _applyColors();
+}
+
+QString AnswerItem::authorName() const { return _author->text(); }
+QString AnswerItem::bodyText() const { return _body->text(); }
+bool AnswerItem::showsVerifiedMark() const { return !_verified->isHidden(); }
+
+QStringList AnswerItem::pictureUrls() const {
+    QStringList urls;
+    for (int i = 0; _pictures && i < _pictures->count(); ++i) {
+        if (auto* picture = qobject_cast<NetworkImage*>(_pictures->itemAt(i))) urls << picture->url().toString();
+    }
+    return urls;
+}
+
+void AnswerItem::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) _applyColors();
+}
+
+void AnswerItem::_applyColors() { kit::roles::setTextColor(_date, kit::roles::onSurfaceVariant(this)); }
+
+}  // namespace torvan::publication_detail

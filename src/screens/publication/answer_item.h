@@ -1,0 +1,45 @@
+#pragma once
+// One answer of a question's discussion: a divider, the author's name with the
+// verified mark and the date, the text, and a strip of its pictures.
+
+#include "core/json.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace torvan::publication_detail {
+
+class HorizontalStrip;
+
+class AnswerItem : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPictureWidth = 112;
+    static constexpr int kPictureHeight = 96;
+    static constexpr int kPictureGap = 7;
+
+    explicit AnswerItem(Json answer, QWidget* parent = nullptr);
+
+    const Json& answer() const { return _answer; }
+    QString authorName() const;
+    QString bodyText() const;
+    bool showsVerifiedMark() const;
+    // Addresses of the pictures shown, in order.
+    QStringList pictureUrls() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void _applyColors();
+
+    Json _answer;
+    QLabel* _author;
+    QWidget* _verified;
+    QLabel* _date;
+    QLabel* _body;
+    HorizontalStrip* _pictures = nullptr;
+};
+
+}  // namespace torvan::publication_detail

@@ -1,0 +1,78 @@
+#include "screens/publication/job_response_panel.h"
+
+#include "app/pending_screens.h"
+#include "core/app_controller.h"
+#include "widgets/common/app_message.h"
+#include "widgets/kit/button.h"
+
+#include <QVBoxLayout>
+
+namespace torvan {
+namespace {
+
+// Space between the page's content above and the panel's button.
+constexpr int kTopGap = 18;
+
+// The whole part of a JSON number; none for anything else.
+std::optional<qint64> wholeNumber(const Json& value) {
+    if (!value.is_number()) return std::nullopt;
+    return json::integer(value);
+}
+
+}  // namespace
+
+JobResponsePanel::JobResponsePanel(AppController& controller, Json publication, QWidget* parent)
+    : QWidget(parent), _controller(controller), _publication(std::move(publication)) {
+    setObjectName(QStringLiteral("job-response-panel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, kTopGap, 0, 0);
+    layout->setSpacing(0);
+    _respond = new kit::Button(QStringLiteral("send"), QStringLiteral("Откликнуться"), kit::Button::Variant::Filled,
+                               this);
+    _respond->setObjectName(QStringLiteral("job-response-respond"));
+    _applications = new kit::Button(QStringLiteral("group"), QStringLiteral("Отклики кандидатов"),
+                                    kit::Button::Variant::Outlined, this);
+    _applications->setObjectName(QStringLiteral("job-response-applications"));
+    layout->addWidget(_respond);
+    layout->addWidget(_applications);
+    connect(_respond, &QAbstractButton::clicked, this, &JobResponsePanel::respond);
+    connect(_applications, &QAbstractButton::clicked, this, &JobResponsePanel::openApplications);
+    connect(&_controller, &AppController::changed, this, &JobResponsePanel::sync);
+    sync();
+}
+
+bool JobResponsePanel::ownPublication() const {
+    std::optional<qint64> authorId = wholeNumber(json::at(json::at(_publication, "author"), "id"));
+    if (!authorId) authorId = wholeNumber(json::at(_publication, "user_id"));
+    if (!authorId || !_controller.user()) return false;
+    const std::optional<qint64> userId = wholeNumber(json::at(*_controller.user(), "id"));
+    return userId && *userId == *authorId;
+}
+
+void JobResponsePanel::sync() {
+    const QString type = json::displayText(json::at(_publication, "type"));
+    const bool vacancy = type == QStringLiteral("vacancy");
+    const bool resume = type == QStringLiteral("resume");
+    const bool own = (vacancy || resume) && ownPublication();
+    _applications->setVisible(vacancy && own);
+    _respond->setVisible((vacancy || resume) && !own);
+    if (resume) {
+        _respond->setText(QStringLiteral("Предложить работу"));
+        _respond->setIconName(QStringLiteral("work"));
+    }
+    // Nothing to offer: the panel takes no space.
+    setVisible(_applications->isVisibleTo(this) || _respond->isVisibleTo(this));
+}
+
+void JobResponsePanel::respond() {
+    if (!_controller.isSignedIn()) {
+        common::showAppMessage(this, QStringLiteral("Войдите в профиль, чтобы отправить отклик."), true);
+        return;
+    }
+    // The application form and the offer sheet come with the careers section.
+    common::showAppMessage(this, app::kPendingSectionTitle);
+}
+
+void JobResponsePanel::openApplications() { common::showAppMessage(this, app::kPendingSectionTitle); }
+
+}  // namespace torvan

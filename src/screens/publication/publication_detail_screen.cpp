@@ -1,0 +1,337 @@
+#include "screens/publication/publication_detail_screen.h"
+
+#include "app/elided_label.h"
+#include "app/navigator.h"
+#include "app/pending_screens.h"
+#include "core/app_controller.h"
+#include "core/async.h"
+#include "core/brand_colors.h"
+#include "core/external_links.h"
+#include "core/formatting.h"
+#include "screens/publication/engineering_workflow_card.h"
+#include "screens/publication/job_response_panel.h"
+#include "screens/publication/media_pager.h"
+#include "screens/publication/publication_discussion.h"
+#include "screens/publication/publication_values.h"
+#include "widgets/common/app_message.h"
+#include "widgets/common/type_badge.h"
+#include "widgets/kit/app_bar.h"
+#include "widgets/kit/button.h"
+#include "widgets/kit/card.h"
+#include "widgets/kit/icon.h"
+#include "widgets/kit/icon_button.h"
+#include "widgets/kit/kit_style.h"
+#include "widgets/kit/material_roles.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace torvan {
+namespace {
+
+constexpr int kMaxContentWidth = 760;
+constexpr QRgb kPriceColor = 0xFFBF4519;
+
+// The round initial of the author: a white bold letter on brand orange.
+class AuthorAvatar : public QWidget {
+public:
+    AuthorAvatar(const QString& letter, int radius, QWidget* parent) : QWidget(parent), _letter(letter) {
+        setObjectName(QStringLiteral("publication-author-avatar"));
+        setFixedSize(radius * 2, radius * 2);
+    }
+    QString letter() const { return _letter; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(brand::kOrange));
+        painter.drawEllipse(QRectF(rect()));
+        painter.setPen(Qt::white);
+        painter.setFont(kit::font(height() * 4 / 9, 800));
+        painter.drawText(rect(), Qt::AlignCenter, _letter);
+    }
+
+private:
+    QString _letter;
+};
+
+QScrollArea* makeScrollBody() {
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("publication-scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return area;
+}
+
+QLabel* wrappedText(const QString& text, const QFont& font, const QString& name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+}  // namespace
+
+PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json publication, QWidget* parent)
+    : app::TitledPage(common::publicationTypeLabel(json::displayText(json::at(publication, "type"))),
+                      makeScrollBody(), parent),
+      _controller(controller),
+      _publication(std::move(publication)) {
+    setObjectName(QStringLiteral("publication-detail"));
+    const auto& theme = kit::themeOf(this);
+    const QString type = json::displayText(json::at(_publication, "type"));
+
+    auto* share = appBar()->addAction(QStringLiteral("share"), QStringLiteral("Поделиться"),
+                                      QStringLiteral("publication-share"));
+    connect(share, &QAbstractButton::clicked, this, &PublicationDetailScreen::_share);
+
+    auto* area = static_cast<QScrollArea*>(body());
+    appBar()->watchScrollArea(area);
+    auto* outer = new QWidget;
+    outer->setObjectName(QStringLiteral("publication-page"));
+    auto* centring = new QHBoxLayout(outer);
+    centring->setContentsMargins(0, 0, 0, 0);
+    _content = new QWidget(outer);
+    _content->setObjectName(QStringLiteral("publication-content"));
+    _content->setMaximumWidth(kMaxContentWidth);
+    centring->addWidget(_content);
+    auto* column = new QVBoxLayout(_content);
+    column->setContentsMargins(16, 12, 16, 28);
+    column->setSpacing(14);
+
+    column->addWidget(_buildHeader());
+    column->addWidget(wrappedText(json::displayText(json::at(_publication, "title")),
+                                  kit::font(theme.text.headlineSmall), QStringLiteral("publication-title"), _content));
+    if (type == QStringLiteral("vacancy") && !publication_detail::employerName(_publication).isEmpty()) {
+        column->addWidget(_buildEmployerRow());
+    }
+    column->addWidget(_buildAuthorRow());
+
+    const JsonList media = json::mapList(json::at(_publication, "media"));
+    if (!media.empty()) {
+        _mediaPager = new publication_detail::MediaPager(media, _content);
+        column->addWidget(_mediaPager);
+    }
+
+    const QString bodyText = json::displayText(json::at(_publication, "body"));
+    auto* bodyLabel = wrappedText(bodyText, kit::font(theme.text.bodyLarge), QStringLiteral("publication-body"),
+                                  _content);
+    bodyLabel->setVisible(!bodyText.isEmpty());
+    column->addWidget(bodyLabel);
+
+    if (QWidget* attributes = _buildAttributes()) column->addWidget(attributes);
+
+    const QString price = common::formatPrice(_publication);
+    if (!price.isEmpty()) {
+        auto* priceLabel = wrappedText(price, kit::font(theme.text.headlineSmall), QStringLiteral("publication-price"),
+                                       _content);
+        kit::roles::setTextColor(priceLabel, QColor::fromRgba(kPriceColor));
+        column->addWidget(priceLabel);
+    }
+
+    const QString phone = json::displayText(json::at(_publication, "contact_phone")).trimmed();
+    if (type == QStringLiteral("vacancy") && !phone.isEmpty()) {
+        _callButton = new kit::Button(QStringLiteral("call"), phone, kit::Button::Variant::Outlined, _content);
+        _callButton->setObjectName(QStringLiteral("publication-call"));
+        _callButton->setSizePolicy(QSizePolicy::Expanding, _callButton->sizePolicy().verticalPolicy());
+        connect(_callButton, &QAbstractButton::clicked, this, &PublicationDetailScreen::_dial);
+        column->addWidget(_callButton);
+    }
+
+    _responsePanel = new JobResponsePanel(_controller, _publication, _content);
+    column->addWidget(_responsePanel);
+
+    if (type == QStringLiteral("order")) {
+        _workflowCard = new EngineeringWorkflowCard(_controller, publicationId(), _content);
+        column->addWidget(_workflowCard);
+    }
+
+    if (question()) {
+        _discussion = new publication_detail::PublicationDiscussion(_controller, publicationId(), _content);
+        column->addSpacing(6);
+        column->addWidget(_discussion);
+    }
+    column->addStretch(1);
+    area->setWidget(outer);
+    _applyColors();
+
+    if (_discussion) _discussion->start();
+}
+
+qint64 PublicationDetailScreen::publicationId() const { return json::integer(json::at(_publication, "id")); }
+
+bool PublicationDetailScreen::question() const {
+    return json::displayText(json::at(_publication, "type")) == QStringLiteral("question");
+}
+
+QWidget* PublicationDetailScreen::_buildHeader() {
+    auto* header = new QWidget(_content);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* badge = new TypeBadge(json::displayText(json::at(_publication, "type")), header);
+    badge->setObjectName(QStringLiteral("publication-badge"));
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    row->addWidget(new kit::IconView(QStringLiteral("location_on"), 18, kit::IconView::Role::OnSurfaceVariant, header),
+                   0, Qt::AlignVCenter);
+    const Json& cityValue = json::at(_publication, "city");
+    auto* city = new QLabel(cityValue.is_null() ? QStringLiteral("Россия") : json::displayText(cityValue), header);
+    city->setObjectName(QStringLiteral("publication-city"));
+    city->setFont(kit::font(kit::themeOf(this).text.bodyMedium));
+    _secondaryTexts << city;
+    row->addWidget(city, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget* PublicationDetailScreen::_buildEmployerRow() {
+    const qint64 companyId = publication_detail::companyId(_publication);
+    _employerRow = new kit::Card(kit::Card::Variant::Outlined, _content);
+    _employerRow->setObjectName(QStringLiteral("publication-employer"));
+    _employerRow->contentLayout()->setContentsMargins(14, 12, 12, 12);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(new kit::IconView(QStringLiteral("business"), 26, kit::IconView::Role::Primary, _employerRow), 0,
+                   Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new QLabel(publication_detail::employerName(_publication), _employerRow);
+    name->setObjectName(QStringLiteral("publication-employer-name"));
+    name->setFont(kit::font(kit::themeOf(this).text.titleMedium.size, 700));
+    name->setWordWrap(true);
+    name->setTextFormat(Qt::PlainText);
+    // At most two lines; a longer name ends with an ellipsis.
+    name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
+    auto* subtitle = new QLabel(QStringLiteral("Работодатель"), _employerRow);
+    subtitle->setFont(kit::font(kit::themeOf(this).text.bodySmall));
+    _secondaryTexts << subtitle;
+    texts->addWidget(name);
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    if (companyId >= 1) {
+        auto* chevron = new kit::IconView(QStringLiteral("chevron_right"), 24, kit::IconView::Role::OnSurfaceVariant,
+                                          _employerRow);
+        chevron->setObjectName(QStringLiteral("publication-employer-chevron"));
+        row->addWidget(chevron, 0, Qt::AlignVCenter);
+        _employerRow->setClickable(true);
+        connect(_employerRow, &kit::Card::clicked, this, [this, companyId] {
+            if (Navigator* navigator = Navigator::of(this)) navigator->push(new CompanyScreen(_controller, companyId));
+        });
+    }
+    _employerRow->contentLayout()->addLayout(row);
+    return _employerRow;
+}
+
+QWidget* PublicationDetailScreen::_buildAuthorRow() {
+    const Json& author = json::at(_publication, "author");
+    auto* widget = new QWidget(_content);
+    widget->setObjectName(QStringLiteral("publication-author"));
+    auto* row = new QHBoxLayout(widget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new AuthorAvatar(publication_detail::avatarLetter(author), 18, widget), 0, Qt::AlignVCenter);
+    auto* name = new app::ElidedLabel(json::text(author, "display_name"), widget);
+    name->setObjectName(QStringLiteral("publication-author-name"));
+    name->setFont(kit::font(kit::themeOf(this).text.titleSmall.size, 700));
+    // Its full width when there is room; cut with an ellipsis when there is not.
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    row->addWidget(name, 0, Qt::AlignVCenter);
+    if (json::isTrue(author, "is_official")) {
+        auto* verified = new kit::IconView(QStringLiteral("verified"), 18, widget);
+        verified->setObjectName(QStringLiteral("publication-author-verified"));
+        verified->setColor(QColor::fromRgba(brand::kTeal));
+        row->addWidget(verified, 0, Qt::AlignVCenter);
+    }
+    row->addStretch(1);
+    auto* date = new QLabel(common::formatDate(publication_detail::publicationDate(_publication)), widget);
+    date->setObjectName(QStringLiteral("publication-date"));
+    date->setFont(kit::font(kit::themeOf(this).text.bodySmall));
+    _secondaryTexts << date;
+    row->addWidget(date, 0, Qt::AlignVCenter);
+    return widget;
+}
+
+QWidget* PublicationDetailScreen::_buildAttributes() {
+    const auto rows = publication_detail::attributeRows(_publication);
+    if (rows.isEmpty()) return nullptr;
+    _attributesCard = new kit::Card(kit::Card::Variant::Outlined, _content);
+    _attributesCard->setObjectName(QStringLiteral("publication-attributes"));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(10);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 3);
+    const auto& theme = kit::themeOf(this);
+    int line = 0;
+    for (const auto& attribute : rows) {
+        auto* label = new QLabel(attribute.label, _attributesCard);
+        label->setObjectName(QStringLiteral("publication-attribute-label"));
+        label->setFont(kit::font(theme.text.bodyMedium));
+        label->setWordWrap(true);
+        _secondaryTexts << label;
+        auto* value = new QLabel(attribute.value, _attributesCard);
+        value->setObjectName(QStringLiteral("publication-attribute-value"));
+        value->setFont(kit::font(theme.text.bodyMedium.size, 700));
+        value->setWordWrap(true);
+        value->setTextFormat(Qt::PlainText);
+        value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(label, line, 0, Qt::AlignTop);
+        grid->addWidget(value, line, 1);
+        ++line;
+    }
+    _attributesCard->contentLayout()->addLayout(grid);
+    return _attributesCard;
+}
+
+QList<std::pair<QString, QString>> PublicationDetailScreen::shownAttributes() const {
+    QList<std::pair<QString, QString>> shown;
+    if (!_attributesCard) return shown;
+    const auto labels = _attributesCard->findChildren<QLabel*>(QStringLiteral("publication-attribute-label"));
+    const auto values = _attributesCard->findChildren<QLabel*>(QStringLiteral("publication-attribute-value"));
+    for (int i = 0; i < labels.size() && i < values.size(); ++i) shown.append({labels[i]->text(), values[i]->text()});
+    return shown;
+}
+
+void PublicationDetailScreen::_share() {
+    if (const auto url = publication_detail::shareUrl(_publication)) {
+        openExternalUrl(*url);
+        return;
+    }
+    common::showAppMessage(this, QStringLiteral("У публикации нет ссылки для отправки."), true);
+}
+
+void PublicationDetailScreen::_dial() {
+    const QString phone = json::displayText(json::at(_publication, "contact_phone")).trimmed();
+    if (const auto url = publication_detail::telephoneUrl(phone)) openExternalUrl(*url);
+}
+
+void PublicationDetailScreen::changeEvent(QEvent* event) {
+    app::TitledPage::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) _applyColors();
+}
+
+void PublicationDetailScreen::_applyColors() {
+    const QColor secondary = kit::roles::onSurfaceVariant(this);
+    for (QWidget* text : _secondaryTexts) kit::roles::setTextColor(text, secondary);
+    if (_employerRow) {
+        const bool dark = kit::roles::isDark(this);
+        const auto& c = kit::colors(this);
+        _employerRow->setBackgroundColor(dark ? c.surfaceContainerHigh : QColor(0xF4, 0xF6, 0xF8));
+        _employerRow->setBorderColor(dark ? c.outlineVariant : QColor(0xD7, 0xDE, 0xE2));
+    }
+}
+
+}  // namespace torvan

@@ -1,0 +1,73 @@
+#pragma once
+// The page of one publication of any type, showing the record it was given:
+// type and city, title, the employer of a vacancy, author and date, media,
+// text, attributes, price, the vacancy's telephone button, the response
+// panel, the workflow block of an engineering order and, for a question, the
+// discussion with its answer form.
+
+#include "app/titled_page.h"
+#include "core/json.h"
+
+namespace torvan {
+
+class AppController;
+class EngineeringWorkflowCard;
+class JobResponsePanel;
+
+namespace kit {
+class Button;
+class Card;
+}
+
+namespace publication_detail {
+class MediaPager;
+class PublicationDiscussion;
+}  // namespace publication_detail
+
+class PublicationDetailScreen : public app::TitledPage {
+    Q_OBJECT
+public:
+    PublicationDetailScreen(AppController& controller, Json publication, QWidget* parent = nullptr);
+
+    const Json& publication() const { return _publication; }
+    // The record's "id" as an integer; it keys the discussion and the order workflow.
+    qint64 publicationId() const;
+    bool question() const;
+
+    publication_detail::PublicationDiscussion* discussion() const { return _discussion; }
+    JobResponsePanel* responsePanel() const { return _responsePanel; }
+    EngineeringWorkflowCard* workflowCard() const { return _workflowCard; }
+    publication_detail::MediaPager* mediaPager() const { return _mediaPager; }
+    kit::Card* employerRow() const { return _employerRow; }
+    kit::Card* attributesCard() const { return _attributesCard; }
+    kit::Button* callButton() const { return _callButton; }
+
+    // The attribute rows shown, as caption and value.
+    QList<std::pair<QString, QString>> shownAttributes() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* _buildHeader();
+    QWidget* _buildEmployerRow();
+    QWidget* _buildAuthorRow();
+    QWidget* _buildAttributes();
+    void _share();
+    void _dial();
+    void _applyColors();
+
+    AppController& _controller;
+    Json _publication;
+    QWidget* _content;
+    QList<QWidget*> _secondaryTexts;
+    kit::Card* _employerRow = nullptr;
+    kit::Card* _attributesCard = nullptr;
+    kit::Button* _callButton = nullptr;
+    publication_detail::MediaPager* _mediaPager = nullptr;
+    JobResponsePanel* _responsePanel = nullptr;
+    EngineeringWorkflowCard* _workflowCard = nullptr;
+    publication_detail::PublicationDiscussion* _discussion = nullptr;
+};
+
+}  // namespace torvan
