@@ -16,6 +16,7 @@
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/material_roles.h"
 #include "widgets/kit/numeric_field.h"
+#include "widgets/kit/scroll_page.h"
 #include "widgets/kit/text_field.h"
 
 #include <QCheckBox>
@@ -172,15 +173,7 @@ ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publ
     column->addStretch(1);
 
     // A centred column that scrolls when the window is short.
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(content);
-    auto* scroll = new QScrollArea(body());
-    scroll->setObjectName(QStringLiteral("compose-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
+    auto* scroll = kit::centredScrollArea(content, QStringLiteral("compose-scroll"), body());
     auto* outer = new QVBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

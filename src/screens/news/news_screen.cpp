@@ -9,6 +9,7 @@
 #include "widgets/kit/button.h"
 #include "widgets/kit/progress_ring.h"
 #include "widgets/kit/pull_to_refresh.h"
+#include "widgets/kit/scroll_page.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -71,15 +72,7 @@ NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* par
     column->addWidget(_empty, 1);
     column->addStretch(0);
 
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(content);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("news-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
+    auto* scroll = kit::centredScrollArea(content, QStringLiteral("news-scroll"));
     _list->followScrollArea(scroll);
 
     _refresh = new kit::PullToRefresh(scroll, body());

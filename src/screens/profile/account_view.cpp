@@ -13,6 +13,7 @@
 #include "widgets/common/app_message.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/pull_to_refresh.h"
+#include "widgets/kit/scroll_page.h"
 #include "widgets/kit/text_field.h"
 
 #include <QHBoxLayout>
@@ -82,15 +83,7 @@ AccountView::AccountView(AppController& controller, QWidget* parent) : QWidget(p
     column->addWidget(_logout, 0, Qt::AlignLeft);
     column->addStretch(1);
 
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(content);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("account-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
+    auto* scroll = kit::centredScrollArea(content, QStringLiteral("account-scroll"));
     _refresh = new kit::PullToRefresh(scroll, this);
     _refresh->setObjectName(QStringLiteral("account-refresh"));
     _refresh->setOnRefresh([this] { return refresh(); });

@@ -8,6 +8,7 @@
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/scroll_page.h"
 #include "widgets/kit/segmented_button.h"
 #include "widgets/kit/text_field.h"
 
@@ -165,15 +166,7 @@ AuthPanel::AuthPanel(AppController& controller, QWidget* parent)
     column->addStretch(1);
 
     // Centred column that scrolls when the window is short.
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(content);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("auth-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
+    auto* scroll = kit::centredScrollArea(content, QStringLiteral("auth-scroll"), this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

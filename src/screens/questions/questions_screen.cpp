@@ -7,6 +7,7 @@
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/pull_to_refresh.h"
+#include "widgets/kit/scroll_page.h"
 #include "widgets/kit/text_field.h"
 
 #include <QEvent>
@@ -80,15 +81,7 @@ QuestionsScreen::QuestionsScreen(AppController& controller, QWidget* parent)
     column->addWidget(_list);
     column->addStretch(1);
 
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(content);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("questions-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
+    auto* scroll = kit::centredScrollArea(content, QStringLiteral("questions-scroll"));
     _list->followScrollArea(scroll);
 
     _refresh = new kit::PullToRefresh(scroll, this);
