@@ -2,6 +2,7 @@
 
 #include "widgets/kit/kit_style.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -32,8 +33,19 @@ TagChips::TagChips(QWidget* parent) : QWidget(parent) {
 void TagChips::setTexts(const QStringList& texts) {
     if (texts == _texts) return;
     _texts = texts;
+    _widths.clear();
     updateGeometry();
     update();
+}
+
+const QList<int>& TagChips::_naturalWidths() const {
+    // Measuring shapes the text; layouts ask for heights far more often.
+    if (_widths.size() != _texts.size()) {
+        const QFontMetricsF metrics(font());
+        _widths.clear();
+        for (const QString& text : _texts) _widths.append(naturalWidth(metrics, text));
+    }
+    return _widths;
 }
 
 QList<QRect> TagChips::_boxes(int width) const {
@@ -42,8 +54,8 @@ QList<QRect> TagChips::_boxes(int width) const {
     QList<QRect> boxes;
     int x = 0;
     int y = 0;
-    for (const QString& text : _texts) {
-        const int w = std::min(naturalWidth(metrics, text), std::max(width, 1));
+    for (const int natural : _naturalWidths()) {
+        const int w = std::min(natural, std::max(width, 1));
         if (x > 0 && x + w > width) {
             x = 0;
             y += height + kGap;
@@ -72,11 +84,18 @@ int TagChips::lineCount() const {
 }
 
 QSize TagChips::sizeHint() const {
-    const QFontMetricsF metrics(font());
     int natural = 0;
-    for (const QString& text : _texts) natural += naturalWidth(metrics, text) + kGap;
+    for (const int width : _naturalWidths()) natural += width + kGap;
     const int width = std::clamp(natural, 1, 480);
     return {width, heightForWidth(width)};
+}
+
+void TagChips::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        _widths.clear();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 QSize TagChips::minimumSizeHint() const {

@@ -29,11 +29,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QList<QRect> _boxes(int width) const;
+    const QList<int>& _naturalWidths() const;
 
     QStringList _texts;
+    mutable QList<int> _widths;  // of _texts in the current font; empty until measured
 };
 
 }  // namespace torvan::common
