@@ -1,7 +1,7 @@
 #include "screens/profile/user_card.h"
 
 #include "core/brand_colors.h"
-#include "screens/profile/profile_avatar.h"
+#include "widgets/common/letter_avatar.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
@@ -51,7 +51,8 @@ UserCard::UserCard(const Json& user, QWidget* parent) : kit::Card(kit::Card::Var
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
-    _avatar = new ProfileAvatar(56, this);
+    _avatar = new LetterAvatar(56, 24, 900, this);
+    _avatar->setObjectName(QStringLiteral("profile-avatar"));
     header->addWidget(_avatar, 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);

@@ -11,7 +11,7 @@ class QLabel;
 
 namespace torvan {
 
-class ProfileAvatar;
+class LetterAvatar;
 
 namespace kit {
 class Button;
@@ -53,7 +53,7 @@ private:
     void applyColors();
 
     bool _editing = false;
-    ProfileAvatar* _avatar;
+    LetterAvatar* _avatar;
     QLabel* _nameLabel;
     QLabel* _emailLabel;
     QLabel* _cityLabel;

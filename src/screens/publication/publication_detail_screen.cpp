@@ -14,6 +14,7 @@
 #include "screens/publication/publication_discussion.h"
 #include "screens/publication/publication_values.h"
 #include "widgets/common/app_message.h"
+#include "widgets/common/letter_avatar.h"
 #include "widgets/common/type_badge.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/button.h"
@@ -27,7 +28,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -37,31 +37,6 @@ namespace {
 
 constexpr int kMaxContentWidth = 760;
 constexpr QRgb kPriceColor = 0xFFBF4519;
-
-// The round initial of the author: a white bold letter on brand orange.
-class AuthorAvatar : public QWidget {
-public:
-    AuthorAvatar(const QString& letter, int radius, QWidget* parent) : QWidget(parent), _letter(letter) {
-        setObjectName(QStringLiteral("publication-author-avatar"));
-        setFixedSize(radius * 2, radius * 2);
-    }
-    QString letter() const { return _letter; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(brand::kOrange));
-        painter.drawEllipse(QRectF(rect()));
-        painter.setPen(Qt::white);
-        painter.setFont(kit::font(height() * 4 / 9, 800));
-        painter.drawText(rect(), Qt::AlignCenter, _letter);
-    }
-
-private:
-    QString _letter;
-};
 
 QScrollArea* makeScrollBody() {
     auto* area = new QScrollArea;
@@ -241,7 +216,10 @@ QWidget* PublicationDetailScreen::_buildAuthorRow() {
     auto* row = new QHBoxLayout(widget);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new AuthorAvatar(publication_detail::avatarLetter(author), 18, widget), 0, Qt::AlignVCenter);
+    auto* avatar = new LetterAvatar(36, 16, 800, widget);
+    avatar->setObjectName(QStringLiteral("publication-author-avatar"));
+    avatar->setLetter(publication_detail::avatarLetter(author));
+    row->addWidget(avatar, 0, Qt::AlignVCenter);
     auto* name = new app::ElidedLabel(json::text(author, "display_name"), widget);
     name->setObjectName(QStringLiteral("publication-author-name"));
     name->setFont(kit::font(kit::themeOf(this).text.titleSmall.size, 700));

@@ -1,14 +1,15 @@
 #pragma once
-// The round avatar of the signed-in user: a white letter on brand orange.
+// A round avatar: one white letter on brand orange.
 
 #include <QWidget>
 
 namespace torvan {
 
-class ProfileAvatar : public QWidget {
+class LetterAvatar : public QWidget {
     Q_OBJECT
 public:
-    explicit ProfileAvatar(int diameter = 56, QWidget* parent = nullptr);
+    // The letter is drawn `letterSize` px high at the given font weight.
+    LetterAvatar(int diameter, int letterSize, int weight, QWidget* parent = nullptr);
 
     void setLetter(const QString& letter);
     QString letter() const { return _letter; }
@@ -20,6 +21,8 @@ protected:
 
 private:
     int _diameter;
+    int _letterSize;
+    int _weight;
     QString _letter;
 };
 

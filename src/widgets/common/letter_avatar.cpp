@@ -1,4 +1,4 @@
-#include "screens/profile/profile_avatar.h"
+#include "widgets/common/letter_avatar.h"
 
 #include "core/brand_colors.h"
 #include "widgets/kit/kit_style.h"
@@ -7,25 +7,25 @@
 
 namespace torvan {
 
-ProfileAvatar::ProfileAvatar(int diameter, QWidget* parent) : QWidget(parent), _diameter(diameter) {
-    setObjectName(QStringLiteral("profile-avatar"));
+LetterAvatar::LetterAvatar(int diameter, int letterSize, int weight, QWidget* parent)
+    : QWidget(parent), _diameter(diameter), _letterSize(letterSize), _weight(weight) {
     setFixedSize(diameter, diameter);
 }
 
-void ProfileAvatar::setLetter(const QString& letter) {
+void LetterAvatar::setLetter(const QString& letter) {
     if (letter == _letter) return;
     _letter = letter;
     update();
 }
 
-void ProfileAvatar::paintEvent(QPaintEvent*) {
+void LetterAvatar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(brand::kOrange));
     painter.drawEllipse(QRectF(rect()));
     painter.setPen(Qt::white);
-    painter.setFont(kit::font(24, 900));
+    painter.setFont(kit::font(_letterSize, _weight));
     painter.drawText(rect(), Qt::AlignCenter, _letter);
 }
 
