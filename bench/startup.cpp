@@ -6,6 +6,7 @@
 // and the child prints one line the moment its window's first frame is painted.
 #include "sample_publications.h"
 
+#include "app/first_frame.h"
 #include "app/main_shell.h"
 #include "app/navigator.h"
 #include "app/torvan_app.h"
@@ -47,29 +48,32 @@ void phase(const char* name) {
     std::fprintf(stderr, "%-24s %7.1f ms\n", name, static_cast<double>(timer.nsecsElapsed()) / 1e6);
 }
 
-// Reports the first paint of a widget that `accepts`, then ends the process.
+// Reports the first frame of a widget that `accepts`, then ends the process. A
+// frame is painted as one run of Paint events followed by the hand-over to the
+// platform, so the first event of another kind after that run marks its end
+// (for a frame painted inside a handler as well as for one painted by the
+// event loop).
 class FirstPaintProbe : public QObject {
 public:
     explicit FirstPaintProbe(std::function<bool(QObject*)> accepts) : _accepts(std::move(accepts)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !_done && _accepts(watched)) {
-            _done = true;
-            // After the frame is handed to the platform.
-            QTimer::singleShot(0, [] {
-                phase("painted");
-                std::fputs(kPaintedLine, stdout);
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
+        if (event->type() == QEvent::Expose) phase("expose");
+        if (event->type() == QEvent::Paint) {
+            if (!_painting && _accepts(watched)) _painting = true;
+        } else if (_painting) {
+            phase("painted");
+            std::fputs(kPaintedLine, stdout);
+            std::fflush(stdout);
+            std::_Exit(0);
         }
         return false;
     }
 
 private:
     std::function<bool(QObject*)> _accepts;
-    bool _done = false;
+    bool _painting = false;
 };
 
 bool insideShell(QObject* object) {
@@ -113,8 +117,11 @@ int runShell(int argc, char** argv, const QString& preferencesPath) {
     window.resize(1280, 800);
     window.show();
     phase("shown");
-    async::spawn(&controller, controller.initialize());
     QObject::connect(&controller, &AppController::changed, [] { phase("notified"); });
+    app::afterFirstFrame(&window, [&controller] {
+        phase("first frame");
+        async::spawn(&controller, controller.initialize());
+    });
     return QApplication::exec();
 }
 

@@ -1,3 +1,4 @@
+#include "app/first_frame.h"
 #include "app/navigator.h"
 #include "app/start_arguments.h"
 #include "app/torvan_app.h"
@@ -41,8 +42,13 @@ int main(int argc, char* argv[]) {
     window.resize(1280, 800);
     window.show();
 
-    async::spawn(&controller, controller.initialize(), [](const ApiException& error) {
-        qCritical().noquote() << "Start-up failed:" << error.message;
+    // Start-up begins once the window's first frame is on screen, and the shell
+    // paints a restored cached feed at once (AppRoot): neither waits for the
+    // start-up loads' answers.
+    app::afterFirstFrame(&window, [&controller] {
+        async::spawn(&controller, controller.initialize(), [](const ApiException& error) {
+            qCritical().noquote() << "Start-up failed:" << error.message;
+        });
     });
     return QApplication::exec();
 }

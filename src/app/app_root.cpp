@@ -4,12 +4,13 @@
 #include "app/splash_screen.h"
 #include "core/app_controller.h"
 
+#include <QCoreApplication>
 #include <QStackedLayout>
 
 namespace torvan {
 
 AppRoot::AppRoot(AppController& controller, QWidget* parent)
-    : QWidget(parent), _controller(controller), _stack(new QStackedLayout(this)), _splash(new detail::SplashScreen) {
+    : QWidget(parent), _controller(controller), _stack(new QStackedLayout(this)), _splash(new detail::SplashScreen(this)) {
     setObjectName(QStringLiteral("app-root"));
     _stack->addWidget(_splash);
     connect(&_controller, &AppController::changed, this, &AppRoot::refresh);
@@ -30,10 +31,22 @@ void AppRoot::refresh() {
         return;
     }
     if (!_shell) {
-        _shell = new MainShell(_controller);
+        _shell = new MainShell(_controller, this);
         _stack->addWidget(_shell);
+        _stack->setCurrentWidget(_shell);
+        paintNow();
+        return;
     }
     _stack->setCurrentWidget(_shell);
+}
+
+void AppRoot::paintNow() {
+    // The shell's first frame is painted at once rather than after whatever
+    // start-up has queued behind it (answers, failures, their notifications):
+    // a cached feed then shows as soon as it is restored.
+    if (!isVisible()) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    repaint();
 }
 
 }  // namespace torvan

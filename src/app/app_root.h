@@ -25,6 +25,7 @@ public:
 
 private:
     void refresh();
+    void paintNow();
 
     AppController& _controller;
     QStackedLayout* _stack;

@@ -49,7 +49,7 @@ public:
     CentredColumn(int maxWidth, QWidget* parent) : QWidget(parent), _maxWidth(maxWidth) {}
     void setChild(QWidget* child) {
         _child = child;
-        child->setParent(this);
+        if (child->parentWidget() != this) child->setParent(this);
         place();
     }
 
@@ -74,7 +74,7 @@ MainShell::MainShell(AppController& controller, QWidget* parent)
       _scope(new AppScope(controller, this)),
       _appBar(new kit::AppBar(QString(), this)),
       _column(new CentredColumn(kMaxContentWidth, this)),
-      _tabs(new QStackedWidget),
+      _tabs(new QStackedWidget(_column)),
       _bottom(new app::BottomNavigation(this)),
       _modal(nullptr) {
     setObjectName(QStringLiteral("main-shell"));
@@ -116,13 +116,11 @@ MainShell::MainShell(AppController& controller, QWidget* parent)
     connect(support, &QAbstractButton::clicked, this, &MainShell::openSupport);
     connect(compose, &QAbstractButton::clicked, this, &MainShell::openCompose);
 
-    // Every tab view is created now and kept; the market only for an administrator.
+    // A tab view is made the first time its tab comes to the front and kept from
+    // then on (the market only for an administrator); until then its place holds
+    // an empty page, so start-up builds only the tab it shows.
     _tabs->setObjectName(QStringLiteral("shell-tabs"));
-    _tabs->addWidget(new FeedScreen(controller));
-    _tabs->addWidget(new QuestionsScreen(controller));
-    _tabs->addWidget(new QWidget);
-    _tabs->addWidget(new JobsScreen(controller));
-    _tabs->addWidget(new ProfileScreen(controller));
+    for (int tab = 0; tab < kTabCount; ++tab) _tabs->addWidget(new QWidget(_tabs));
     static_cast<CentredColumn*>(_column)->setChild(_tabs);
 
     auto* layout = new QVBoxLayout(this);
@@ -160,28 +158,48 @@ int MainShell::currentTab() const {
 
 QWidget* MainShell::tabView(int tab) const { return _tabs->widget(tab); }
 
+QWidget* MainShell::_makeTab(int tab) {
+    switch (tab) {
+    case 0: return new FeedScreen(_controller, _tabs);
+    case 1: return new QuestionsScreen(_controller, _tabs);
+    case 3: return new JobsScreen(_controller, _tabs);
+    case 4: return new ProfileScreen(_controller, _tabs);
+    default: return nullptr;
+    }
+}
+
+void MainShell::_placeTab(int tab, QWidget* view) {
+    QWidget* previous = _tabs->widget(tab);
+    _tabs->insertWidget(tab, view);
+    _tabs->removeWidget(previous);
+    previous->deleteLater();
+}
+
+void MainShell::_ensureTab(int tab) {
+    if (_made.contains(tab)) return;
+    if (QWidget* view = _makeTab(tab)) {
+        _placeTab(tab, view);
+        _made.insert(tab);
+    }
+}
+
 QWidget* MainShell::content() const { return _tabs; }
 
 void MainShell::refresh() {
     // The market exists only while the user is an administrator.
     const bool admin = _controller.isAdmin();
     if (admin && !_market) {
-        _market = new MarketScreen(_controller);
-        QWidget* empty = _tabs->widget(2);
-        _tabs->insertWidget(2, _market);
-        _tabs->removeWidget(empty);
-        empty->deleteLater();
+        _market = new MarketScreen(_controller, _tabs);
+        _placeTab(2, _market);
     } else if (!admin && _market) {
-        auto* empty = new QWidget;
-        _tabs->insertWidget(2, empty);
-        _tabs->removeWidget(_market);
-        _market->deleteLater();
+        _placeTab(2, new QWidget(_tabs));
         _market = nullptr;
     }
 
     const QList<int> tabs = visibleTabs();
     const int current = currentTab();
     _appBar->setTitle(tabLabel(current));
+    _ensureTab(current);
     _tabs->setCurrentIndex(current);
 
     QList<app::BottomNavigation::Destination> destinations;

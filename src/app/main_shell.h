@@ -1,10 +1,12 @@
 #pragma once
 // What the user sees after the splash: the app bar with the section title and
-// its actions, the main tabs (all kept alive in a stack), and in a narrow
+// its actions, the main tabs (each made on its first showing and kept alive in
+// a stack), and in a narrow
 // window the bottom navigation bar and the modal drawer.
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class QStackedWidget;
@@ -32,6 +34,7 @@ class MainShell : public QWidget {
 public:
     static constexpr int kWideWidth = 1100;
     static constexpr int kMaxContentWidth = 1600;
+    static constexpr int kTabCount = 5;
 
     explicit MainShell(AppController& controller, QWidget* parent = nullptr);
 
@@ -41,6 +44,7 @@ public:
     static QString tabLabel(int tab);
 
     kit::AppBar* appBar() const { return _appBar; }
+    // The tab's view; an empty page while the tab has not been shown yet.
     QWidget* tabView(int tab) const;
     QWidget* content() const;
     app::BottomNavigation* bottomNavigation() const { return _bottom; }
@@ -52,6 +56,9 @@ protected:
 
 private:
     void refresh();
+    QWidget* _makeTab(int tab);
+    void _placeTab(int tab, QWidget* view);
+    void _ensureTab(int tab);
     void updateLayoutForWidth();
     void openNotifications();
     void openSupport();
@@ -67,6 +74,7 @@ private:
     QWidget* _column;
     QStackedWidget* _tabs;
     QPointer<QWidget> _market;
+    QSet<int> _made;
     app::BottomNavigation* _bottom;
     app::ModalDrawer* _modal;
 };

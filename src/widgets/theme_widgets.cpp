@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QStyle>
 #include <QStyleFactory>
+
+#include <algorithm>
 
 // Resources of a static library are registered by name, outside any namespace.
 static void initFontResources() { Q_INIT_RESOURCE(torvan_fonts); }
@@ -49,17 +52,39 @@ QColor withAlpha(QColor color, qreal opacity) {
 
 }  // namespace
 
+namespace {
+
+// True when the system has the family with every one of `styles` installed.
+bool installed(const QString& family, const QStringList& styles) {
+    if (!QFontDatabase::hasFamily(family)) return false;
+    const QStringList present = QFontDatabase::styles(family);
+    return std::all_of(styles.begin(), styles.end(), [&present](const QString& style) { return present.contains(style); });
+}
+
+}  // namespace
+
 bool loadFonts() {
     FontState& state = fontState();
     if (state.loaded) return state.roboto;
     state.loaded = true;
-    initFontResources();
-    QDirIterator it(QStringLiteral(":/torvan/fonts"), {QStringLiteral("*.ttf")});
-    while (it.hasNext()) {
-        const int id = QFontDatabase::addApplicationFont(it.next());
-        for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
-            if (family == kFontFamily) state.roboto = true;
-            if (family == kIconFamily) state.icons = true;
+    // A system with the fonts installed (a Linux desktop with the font
+    // packages) uses them as they are: embedding the same files again costs a
+    // scan of each at every start.
+    state.roboto = installed(kFontFamily, {QStringLiteral("Regular"), QStringLiteral("Medium"), QStringLiteral("Bold"),
+                                           QStringLiteral("Black")});
+    state.icons = installed(kIconFamily, {QStringLiteral("Regular")});
+    if (!state.roboto || !state.icons) {
+        initFontResources();
+        QDirIterator it(QStringLiteral(":/torvan/fonts"), {QStringLiteral("*.ttf")});
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const bool icons = QFileInfo(path).fileName().startsWith(QStringLiteral("MaterialIcons"));
+            if (icons ? state.icons : state.roboto) continue;
+            const int id = QFontDatabase::addApplicationFont(path);
+            for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
+                if (family == kFontFamily) state.roboto = true;
+                if (family == kIconFamily) state.icons = true;
+            }
         }
     }
     if (!state.icons) state.icons = QFontDatabase::hasFamily(kIconFamily);

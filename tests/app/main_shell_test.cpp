@@ -2,6 +2,9 @@
 #include "app/modal_drawer.h"
 #include "app/pending_screens.h"
 #include "screens/compose/compose_screen.h"
+#include "screens/feed/feed_screen.h"
+#include "screens/profile/profile_screen.h"
+#include "screens/questions/questions_screen.h"
 #include "shell_fixture.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/badge.h"
@@ -24,6 +27,7 @@ private slots:
     void wideContentIsCentredAtMost1600();
     void nonAdministratorHasFourDestinations();
     void hiddenMarketIndexShowsTheFeed();
+    void tabViewsAreMadeOnFirstShowingAndKept();
     void marketTabIsCreatedForAnAdministrator();
     void badgeCountsUnreadNotifications();
     void signedOutActionsSelectTheProfileTab();
@@ -120,6 +124,24 @@ void MainShellTest::hiddenMarketIndexShowsTheFeed() {
     QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Лента"));
     QVERIFY(s.shell()->tabView(0)->isVisible());
     QVERIFY(!qobject_cast<MarketScreen*>(s.shell()->tabView(2)));
+}
+
+void MainShellTest::tabViewsAreMadeOnFirstShowingAndKept() {
+    ShellRig s;
+    s.start();
+    s.window(900);
+    QVERIFY(qobject_cast<FeedScreen*>(s.shell()->tabView(0)));
+    QVERIFY(!qobject_cast<QuestionsScreen*>(s.shell()->tabView(1)));
+    QVERIFY(!qobject_cast<ProfileScreen*>(s.shell()->tabView(4)));
+
+    s.controller().setNavigationIndex(1);
+    auto* questions = qobject_cast<QuestionsScreen*>(s.shell()->tabView(1));
+    QVERIFY(questions);
+    QVERIFY(questions->isVisible());
+    s.controller().setNavigationIndex(0);
+    s.controller().setNavigationIndex(1);
+    QCOMPARE(s.shell()->tabView(1), questions);
+    QCOMPARE(s.shell()->findChildren<QuestionsScreen*>().size(), 1);
 }
 
 void MainShellTest::marketTabIsCreatedForAnAdministrator() {

@@ -11,6 +11,7 @@
 #include "widgets/common/publication_card.h"
 #include "widgets/kit/progress_ring.h"
 #include "widgets/kit/pull_to_refresh.h"
+#include "widgets/kit/row_column.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -24,8 +25,6 @@ namespace torvan {
 
 namespace {
 
-// Rows above the entries: the overview, the filters and the top advertisement.
-constexpr int kFirstEntryRow = 3;
 constexpr int kLoaderHeight = 64;
 
 void setShown(QWidget* widget, bool visible) {
@@ -38,43 +37,9 @@ FeedScreen::FeedScreen(AppController& controller, QWidget* parent)
     : QWidget(parent), _controller(controller), _scroll(new QScrollArea) {
     setObjectName(QStringLiteral("feed-screen"));
 
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("feed-content"));
-    _column = new QVBoxLayout(content);
-    _column->setContentsMargins(16, 12, 16, 16);
-    _column->setSpacing(12);
-
-    _overview = new MarketOverview(content);
-    _overview->setObjectName(QStringLiteral("feed-market-overview"));
-    _column->addWidget(_overview);
-
-    _filters = new detail::FeedFilters(content);
-    connect(_filters, &detail::FeedFilters::typeChosen, this, &FeedScreen::setType);
-    connect(_filters, &detail::FeedFilters::periodChosen, this, &FeedScreen::setPeriod);
-    _column->addWidget(_filters);
-
-    _topAd = new AdvertisingCard(controller, controller.adForPlacement(QStringLiteral("feed_top")), content);
-    _topAd->setObjectName(QStringLiteral("feed-ad-top"));
-    _column->addWidget(_topAd);
-    _inlineAd = new AdvertisingCard(controller, controller.adForPlacement(QStringLiteral("feed_inline")), content);
-    _inlineAd->setObjectName(QStringLiteral("feed-ad-inline"));
-    _inlineAd->setVisible(false);
-    _column->addWidget(_inlineAd);
-
-    _loader = new QWidget(content);
-    _loader->setObjectName(QStringLiteral("feed-loading-more"));
-    _loader->setFixedHeight(kLoaderHeight);
-    auto* loaderRow = new QHBoxLayout(_loader);
-    loaderRow->addWidget(new kit::ProgressRing(30, _loader), 0, Qt::AlignCenter);
-    _loader->setVisible(false);
-    _column->addWidget(_loader);
-    _column->addStretch(1);
-
     _scroll->setObjectName(QStringLiteral("feed-list"));
-    _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setWidget(content);
     connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &FeedScreen::_onScrolled);
 
     _refresh = new kit::PullToRefresh(_scroll, this);
@@ -83,6 +48,36 @@ FeedScreen::FeedScreen(AppController& controller, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_refresh);
+
+    // The column joins the scroll area before it is filled, so its rows are
+    // styled once, under their final parent.
+    _column = new kit::RowColumn;
+    _column->setObjectName(QStringLiteral("feed-content"));
+    _column->setContentsMargins(16, 12, 16, 16);
+    _column->setSpacing(12);
+    _scroll->setWidget(_column);
+    _scroll->setWidgetResizable(true);
+
+    _overview = new MarketOverview(_column);
+    _overview->setObjectName(QStringLiteral("feed-market-overview"));
+
+    _filters = new detail::FeedFilters(_column);
+    connect(_filters, &detail::FeedFilters::typeChosen, this, &FeedScreen::setType);
+    connect(_filters, &detail::FeedFilters::periodChosen, this, &FeedScreen::setPeriod);
+
+    _topAd = new AdvertisingCard(controller, controller.adForPlacement(QStringLiteral("feed_top")), _column);
+    _topAd->setObjectName(QStringLiteral("feed-ad-top"));
+    _inlineAd = new AdvertisingCard(controller, controller.adForPlacement(QStringLiteral("feed_inline")), _column);
+    _inlineAd->setObjectName(QStringLiteral("feed-ad-inline"));
+    _inlineAd->setVisible(false);
+
+    _loader = new QWidget(_column);
+    _loader->setObjectName(QStringLiteral("feed-loading-more"));
+    _loader->setFixedHeight(kLoaderHeight);
+    auto* loaderRow = new QHBoxLayout(_loader);
+    loaderRow->addWidget(new kit::ProgressRing(30, _loader), 0, Qt::AlignCenter);
+    _loader->setVisible(false);
+    _column->setRows({_overview, _filters, _topAd, _inlineAd, _loader});
 
     connect(&controller, &AppController::changed, this, &FeedScreen::_sync);
     _sync();
@@ -114,7 +109,7 @@ void FeedScreen::_sync() {
 }
 
 PublicationCard* FeedScreen::_makeCard(const Json& publication) {
-    auto* card = new PublicationCard(_controller, publication, false, _scroll->widget());
+    auto* card = new PublicationCard(_controller, publication, false, _column);
     connect(card, &PublicationCard::opened, this, [this](const Json& record) {
         if (auto* navigator = Navigator::of(this)) navigator->push(new PublicationDetailScreen(_controller, record));
     });
@@ -141,7 +136,9 @@ void FeedScreen::_syncEntries() {
     QList<QWidget*> order;
     order.reserve(qsizetype(feed.size()) + 1);
     int shown = 0;
-    int budget = kNewCardsPerPass;
+    // One pass a turn makes cards: a notification that comes while the next
+    // pass waits leaves the new entries to it.
+    int budget = _passScheduled ? 0 : kNewCardsPerPass;
     bool inlinePlaced = false;
     std::size_t i = 0;
     for (; i < feed.size(); ++i) {
@@ -190,12 +187,11 @@ void FeedScreen::_syncEntries() {
         });
     }
 
-    // Move only the rows that are not in place yet.
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        const int row = kFirstEntryRow + int(i);
-        const QLayoutItem* item = _column->itemAt(row);
-        if (!item || item->widget() != order[i]) _column->insertWidget(row, order[i]);
-    }
+    order.prepend(_topAd);
+    order.prepend(_filters);
+    order.prepend(_overview);
+    order.append(_loader);
+    _column->setRows(order);
 }
 
 void FeedScreen::_onScrolled(int value) {
@@ -208,9 +204,8 @@ void FeedScreen::_onScrolled(int value) {
 
 QList<QWidget*> FeedScreen::rows() const {
     QList<QWidget*> result;
-    for (int i = 0; i < _column->count(); ++i) {
-        QWidget* widget = _column->itemAt(i)->widget();
-        if (widget && !widget->isHidden()) result.append(widget);
+    for (QWidget* row : _column->rows()) {
+        if (!row->isHidden()) result.append(row);
     }
     return result;
 }

@@ -19,7 +19,6 @@
 #include <functional>
 
 class QScrollArea;
-class QVBoxLayout;
 
 namespace torvan {
 
@@ -30,6 +29,7 @@ class PublicationCard;
 
 namespace kit {
 class PullToRefresh;
+class RowColumn;
 }
 namespace detail {
 class FeedFilters;
@@ -84,7 +84,7 @@ private:
 
     QScrollArea* _scroll;
     kit::PullToRefresh* _refresh;
-    QVBoxLayout* _column;
+    kit::RowColumn* _column;
     MarketOverview* _overview;
     detail::FeedFilters* _filters;
     AdvertisingCard* _topAd;

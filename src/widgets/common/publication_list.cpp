@@ -4,19 +4,14 @@
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace torvan {
 
 PublicationList::PublicationList(AppController& controller, QWidget* parent)
-    : QWidget(parent), _controller(controller) {
-    _column = new QVBoxLayout(this);
-    _column->setContentsMargins(0, 0, 0, 0);
-    _column->setSpacing(10);
-    // Height the list is given beyond its cards stays below them.
-    _column->addStretch(1);
+    : kit::RowColumn(parent), _controller(controller) {
+    setSpacing(10);
 }
 
 void PublicationList::setPublications(JsonList records) {
@@ -39,7 +34,7 @@ void PublicationList::_reconcile() {
     const int shown = shownCount();
     QHash<qint64, int> occurrences;
     QHash<Key, PublicationCard*> kept;
-    QList<PublicationCard*> order;
+    QList<QWidget*> order;
     order.reserve(shown);
     for (int i = 0; i < shown; ++i) {
         const Json& record = _records[static_cast<std::size_t>(i)];
@@ -59,19 +54,13 @@ void PublicationList::_reconcile() {
     qDeleteAll(_cards);
     _cards = std::move(kept);
 
-    for (int i = 0; i < order.size(); ++i) {
-        if (_column->indexOf(order[i]) != i) {
-            _column->removeWidget(order[i]);
-            _column->insertWidget(i, order[i]);
-        }
-        order[i]->show();
-    }
+    setRows(order);
 }
 
 QList<PublicationCard*> PublicationList::cards() const {
     QList<PublicationCard*> result;
-    for (int i = 0; i < _column->count(); ++i) {
-        if (auto* card = qobject_cast<PublicationCard*>(_column->itemAt(i)->widget())) result.append(card);
+    for (QWidget* row : rows()) {
+        if (auto* card = qobject_cast<PublicationCard*>(row)) result.append(card);
     }
     return result;
 }

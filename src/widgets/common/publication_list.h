@@ -9,20 +9,19 @@
 // the end of the list.
 
 #include "core/json.h"
+#include "widgets/kit/row_column.h"
 
 #include <QHash>
 #include <QList>
-#include <QWidget>
 
 class QAbstractScrollArea;
-class QVBoxLayout;
 
 namespace torvan {
 
 class AppController;
 class PublicationCard;
 
-class PublicationList : public QWidget {
+class PublicationList : public kit::RowColumn {
     Q_OBJECT
 public:
     static constexpr int kBatch = 30;
@@ -53,7 +52,6 @@ private:
     void _fillViewport();
 
     AppController& _controller;
-    QVBoxLayout* _column;
     JsonList _records;
     int _limit = kBatch;
     QHash<Key, PublicationCard*> _cards;

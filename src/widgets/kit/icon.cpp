@@ -6,10 +6,16 @@
 #include <QFile>
 #include <QHash>
 #include <QPainter>
-#include <QRegularExpression>
 
 namespace torvan::kit {
 namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 
 // Name → codepoint, read from the table embedded next to the font ("name": e5ca,).
 const QHash<QString, char32_t>& codepoints() {
@@ -18,14 +24,32 @@ const QHash<QString, char32_t>& codepoints() {
         theme::loadFonts();
         QFile file(QStringLiteral(":/torvan/fonts/material-icons-codepoints.scss"));
         if (!file.open(QIODevice::ReadOnly)) return result;
-        static const QRegularExpression entry(QStringLiteral("\"([a-z0-9_]+)\"\\s*:\\s*([0-9a-fA-F]+)"));
-        const QString text = QString::fromUtf8(file.readAll());
-        auto it = entry.globalMatch(text);
-        while (it.hasNext()) {
-            const auto match = it.next();
-            bool ok = false;
-            const uint value = match.captured(2).toUInt(&ok, 16);
-            if (ok) result.insert(match.captured(1), static_cast<char32_t>(value));
+        // Lines of the form `"name": e5ca,`; anything else is skipped.
+        const QByteArray text = file.readAll();
+        qsizetype at = 0;
+        while (at < text.size()) {
+            qsizetype end = text.indexOf('\n', at);
+            if (end < 0) end = text.size();
+            const qsizetype open = text.indexOf('"', at);
+            const qsizetype close = open < 0 || open >= end ? -1 : text.indexOf('"', open + 1);
+            if (close > open && close < end) {
+                qsizetype i = close + 1;
+                while (i < end && text[i] == ' ') ++i;
+                if (i < end && text[i] == ':') {
+                    ++i;
+                    while (i < end && text[i] == ' ') ++i;
+                    uint value = 0;
+                    qsizetype digits = 0;
+                    for (int digit; i < end && (digit = hexDigit(text[i])) >= 0; ++i, ++digits) {
+                        value = value * 16 + uint(digit);
+                    }
+                    if (digits > 0 && close > open + 1) {
+                        result.insert(QString::fromLatin1(text.constData() + open + 1, close - open - 1),
+                                      static_cast<char32_t>(value));
+                    }
+                }
+            }
+            at = end + 1;
         }
         return result;
     }();

@@ -81,7 +81,7 @@ private:
 }  // namespace detail
 
 PullToRefresh::PullToRefresh(QAbstractScrollArea* area, QWidget* parent)
-    : QWidget(parent), _area(area), _menu(new QMenu(this)), _wheelIdle(new QTimer(this)) {
+    : QWidget(parent), _area(area), _wheelIdle(new QTimer(this)) {
     setObjectName(QStringLiteral("pull-to-refresh"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -89,11 +89,6 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea* area, QWidget* parent)
 
     _indicator = new detail::RefreshIndicator(this);
     _indicator->hide();
-
-    _menu->setObjectName(QStringLiteral("pull-to-refresh-menu"));
-    QAction* refreshAction = _menu->addAction(QStringLiteral("Обновить"));
-    refreshAction->setObjectName(QStringLiteral("pull-to-refresh-refresh"));
-    connect(refreshAction, &QAction::triggered, this, &PullToRefresh::refresh);
 
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F5), this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -231,13 +226,25 @@ bool PullToRefresh::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ContextMenu: {
             if (!_enabled) break;
             auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-            _menu->popup(menuEvent->globalPos());
+            _ensureMenu()->popup(menuEvent->globalPos());
             return true;
         }
         default:
             break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QMenu* PullToRefresh::_ensureMenu() {
+    // Made on first use: most lists never show it.
+    if (!_menu) {
+        _menu = new QMenu(this);
+        _menu->setObjectName(QStringLiteral("pull-to-refresh-menu"));
+        QAction* refreshAction = _menu->addAction(QStringLiteral("Обновить"));
+        refreshAction->setObjectName(QStringLiteral("pull-to-refresh-refresh"));
+        connect(refreshAction, &QAction::triggered, this, &PullToRefresh::refresh);
+    }
+    return _menu;
 }
 
 }  // namespace torvan::kit

@@ -42,6 +42,7 @@ public:
     // Ends the refresh: hides the indicator.
     void finish();
 
+    // The context menu with "Обновить"; none until it was first asked for.
     QMenu* contextMenu() const { return _menu; }
 
     // Distance in pixels a drag must pull (after damping), and wheel units at
@@ -62,10 +63,11 @@ private:
     void setPull(double distance);
     void placeIndicator();
     QCoro::Task<> runRefresh(RefreshFunction function);
+    QMenu* _ensureMenu();
 
     QAbstractScrollArea* _area;
     detail::RefreshIndicator* _indicator;
-    QMenu* _menu;
+    QMenu* _menu = nullptr;
     QTimer* _wheelIdle;
     RefreshFunction _onRefresh;
     bool _enabled = true;
