@@ -1,9 +1,9 @@
 #include "widgets/common/ad_card.h"
 
-#include "core/api_client.h"
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "core/external_links.h"
+#include "core/formatting.h"
 #include "widgets/common/ad_picture.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/kit/flow_layout.h"
@@ -158,12 +158,8 @@ bool AdvertisingCard::impressionPending() const { return _impressionTimer->isAct
 bool AdvertisingCard::isHouse() const { return json::isTrue(_ad, "is_house"); }
 
 QString AdvertisingCard::absoluteAdUrl(const QString& address) {
-    if (address.isEmpty()) return {};
-    if (address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"))) {
-        return address;
-    }
-    const QString site = QStringLiteral("https://") + QUrl(ApiClient::siteOrigin()).host();
-    return address.startsWith(u'/') ? site + address : site + u'/' + address;
+    // The site's own address, as for every other picture (a local service keeps its scheme and port).
+    return address.isEmpty() ? QString() : common::absoluteMediaUrl(address);
 }
 
 QString AdvertisingCard::markingLine(const Json& ad) {
