@@ -110,6 +110,7 @@ void FeedScreen::_sync() {
 
 PublicationCard* FeedScreen::_makeCard(const Json& publication) {
     auto* card = new PublicationCard(_controller, publication, false, _column);
+    if (const int width = _column->rowWidth(); width > 0) card->resize(width, card->height());
     connect(card, &PublicationCard::opened, this, [this](const Json& record) {
         if (auto* navigator = Navigator::of(this)) navigator->push(new PublicationDetailScreen(_controller, record));
     });

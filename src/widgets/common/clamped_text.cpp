@@ -122,12 +122,19 @@ QSize ClampedText::sizeHint() const {
     // Layouts ask for the hint far more often than the text changes, and the
     // natural width needs the whole text shaped.
     if (_hint.isValid()) return _hint;
+    constexpr int kMaxHintWidth = 480;
     const QFontMetrics metrics(font());
     QString flat = _text;
     flat.replace(u'\n', u' ');
-    const int natural = std::min(metrics.horizontalAdvance(flat) + 1, 480);
-    const int width = std::max(natural, 1);
-    _hint = QSize(width, heightForWidth(width));
+    // A long text is wider than the hint allows well before its end: its
+    // opening is enough to tell.
+    constexpr qsizetype kOpening = 160;
+    int natural = metrics.horizontalAdvance(flat.left(kOpening)) + 1;
+    if (natural < kMaxHintWidth && flat.size() > kOpening) natural = metrics.horizontalAdvance(flat) + 1;
+    const int width = std::max(std::min(natural, kMaxHintWidth), 1);
+    // At its natural width a text without line breaks is one line.
+    const bool oneLine = natural <= kMaxHintWidth && !_text.contains(u'\n');
+    _hint = QSize(width, oneLine ? _lineHeight() : heightForWidth(width));
     return _hint;
 }
 

@@ -27,6 +27,9 @@ public:
     // leave the list stay children (hidden rows, say) but take no place.
     void setRows(const QList<QWidget*>& rows);
     const QList<QWidget*>& rows() const { return _rows; }
+    // The width a row gets now; 0 before the column has a size. A new row
+    // given this width before it is shown lays itself out once, at that width.
+    int rowWidth() const { return contentsRect().width(); }
 
     // Height of the rows at `width`, what the column would take at that width.
     bool hasHeightForWidth() const override { return true; }
