@@ -35,7 +35,8 @@ void RowColumn::setSpacing(int spacing) {
 }
 
 void RowColumn::setRows(const QList<QWidget*>& rows) {
-    if (rows == _rows) return;
+    // Sizes first: Qt compares two empty lists with memcmp on a null pointer.
+    if (rows.size() == _rows.size() && (rows.isEmpty() || rows == _rows)) return;
     for (QWidget* row : rows) {
         if (_heights.contains(row)) continue;
         if (row->parentWidget() != this) row->setParent(this);
