@@ -110,7 +110,6 @@ void FeedScreen::_sync() {
 
 PublicationCard* FeedScreen::_makeCard(const Json& publication) {
     auto* card = new PublicationCard(_controller, publication, false, _column);
-    if (const int width = _column->rowWidth(); width > 0) card->resize(width, card->height());
     connect(card, &PublicationCard::opened, this, [this](const Json& record) {
         if (auto* navigator = Navigator::of(this)) navigator->push(new PublicationDetailScreen(_controller, record));
     });
@@ -134,8 +133,9 @@ void FeedScreen::_syncEntries() {
     previous.swap(_cards);
     _cards.reserve(qsizetype(feed.size()));
     QHash<qint64, int> occurrences;
-    QList<QWidget*> order;
-    order.reserve(qsizetype(feed.size()) + 1);
+    // The rows from the top: the fixed ones, the entries with the inline advertisement, the loader.
+    QList<QWidget*> order{_overview, _filters, _topAd};
+    order.reserve(qsizetype(feed.size()) + 5);
     int shown = 0;
     // One pass a turn makes cards: a notification that comes while the next
     // pass waits leaves the new entries to it.
@@ -155,7 +155,8 @@ void FeedScreen::_syncEntries() {
         } else {
             --budget;
             card = _makeCard(feed[i]);
-            card->setVisible(passes[i]);  // explicit, so the layout does not show it later
+            // The column shows a new row it is given unless it was hidden.
+            if (!passes[i]) card->hide();
         }
         _cards.insert(key, card);
         order.append(card);
@@ -188,9 +189,6 @@ void FeedScreen::_syncEntries() {
         });
     }
 
-    order.prepend(_topAd);
-    order.prepend(_filters);
-    order.prepend(_overview);
     order.append(_loader);
     _column->setRows(order);
 }

@@ -45,7 +45,6 @@ void PublicationList::_reconcile() {
             card->setPublication(record);
         } else {
             card = new PublicationCard(_controller, record, false, this);
-            if (const int width = rowWidth(); width > 0) card->resize(width, card->height());
             connect(card, &PublicationCard::opened, this, &PublicationList::opened);
         }
         kept.insert(key, card);

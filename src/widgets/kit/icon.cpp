@@ -10,13 +10,6 @@
 namespace torvan::kit {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Name → codepoint, read from the table embedded next to the font ("name": e5ca,).
 const QHash<QString, char32_t>& codepoints() {
     static const QHash<QString, char32_t> table = [] {
@@ -25,31 +18,18 @@ const QHash<QString, char32_t>& codepoints() {
         QFile file(QStringLiteral(":/torvan/fonts/material-icons-codepoints.scss"));
         if (!file.open(QIODevice::ReadOnly)) return result;
         // Lines of the form `"name": e5ca,`; anything else is skipped.
-        const QByteArray text = file.readAll();
-        qsizetype at = 0;
-        while (at < text.size()) {
-            qsizetype end = text.indexOf('\n', at);
-            if (end < 0) end = text.size();
-            const qsizetype open = text.indexOf('"', at);
-            const qsizetype close = open < 0 || open >= end ? -1 : text.indexOf('"', open + 1);
-            if (close > open && close < end) {
-                qsizetype i = close + 1;
-                while (i < end && text[i] == ' ') ++i;
-                if (i < end && text[i] == ':') {
-                    ++i;
-                    while (i < end && text[i] == ' ') ++i;
-                    uint value = 0;
-                    qsizetype digits = 0;
-                    for (int digit; i < end && (digit = hexDigit(text[i])) >= 0; ++i, ++digits) {
-                        value = value * 16 + uint(digit);
-                    }
-                    if (digits > 0 && close > open + 1) {
-                        result.insert(QString::fromLatin1(text.constData() + open + 1, close - open - 1),
-                                      static_cast<char32_t>(value));
-                    }
-                }
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QByteArray line = raw.trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (!line.startsWith('"') || colon < 0) continue;
+            const QByteArray name = line.left(colon).trimmed();
+            QByteArray code = line.mid(colon + 1).trimmed();
+            if (code.endsWith(',')) code.chop(1);
+            bool ok = false;
+            const uint value = code.toUInt(&ok, 16);
+            if (ok && name.size() > 2 && name.endsWith('"')) {
+                result.insert(QString::fromLatin1(name.mid(1, name.size() - 2)), static_cast<char32_t>(value));
             }
-            at = end + 1;
         }
         return result;
     }();

@@ -42,6 +42,7 @@ void RowColumn::setRows(const QList<QWidget*>& rows) {
         if (row->parentWidget() != this) row->setParent(this);
         row->installEventFilter(this);
         _heights.insert(row, Heights{});
+        if (const int width = rowWidth(); width > 0) row->resize(width, row->height());
         // As a layout would: a row nobody hid shows with the column.
         if (isVisible() && row->isHidden() && !row->testAttribute(Qt::WA_WState_ExplicitShowHide)) row->show();
     }
@@ -143,9 +144,7 @@ bool RowColumn::event(QEvent* event) {
             _rows.removeIf(isChild);
             _changed();
         }
-        for (auto it = _heights.begin(); it != _heights.end();) {
-            it = static_cast<const QObject*>(it.key()) == child ? _heights.erase(it) : std::next(it);
-        }
+        _heights.remove(child);
         break;
     }
     case QEvent::StyleChange:

@@ -23,12 +23,13 @@ public:
     void setSpacing(int spacing);
     int spacing() const { return _spacing; }
 
-    // The rows in order; a widget not yet a child becomes one. Widgets that
-    // leave the list stay children (hidden rows, say) but take no place.
+    // The rows in order; a widget not yet a child becomes one. A new row gets
+    // the row width before the column shows it (unless it was hidden), so it
+    // lays itself out once, at the width it will have. Widgets that leave the
+    // list stay children (hidden rows, say) but take no place.
     void setRows(const QList<QWidget*>& rows);
     const QList<QWidget*>& rows() const { return _rows; }
-    // The width a row gets now; 0 before the column has a size. A new row
-    // given this width before it is shown lays itself out once, at that width.
+    // The width a row gets now; 0 before the column has a size.
     int rowWidth() const { return contentsRect().width(); }
 
     // Height of the rows at `width`, what the column would take at that width.
@@ -57,7 +58,8 @@ private:
 
     QList<QWidget*> _rows;
     int _spacing = 0;
-    mutable QHash<QWidget*, Heights> _heights;
+    // By object, so a row can be dropped while it is being destroyed.
+    mutable QHash<const QObject*, Heights> _heights;
     // The column's own height at the last two widths.
     mutable Heights _total;
     bool _placePending = false;
