@@ -42,7 +42,8 @@ QCoro::Task<bool> finishes(QKeychain::Job* job, std::chrono::milliseconds timeou
 // A keychain that does not answer must not hang the caller: the job is left
 // to end on its own (it deletes itself then, or with the application).
 template <typename T>
-[[noreturn]] void abandon(JobPtr<T>& job) {
+[[noreturn]] void abandon(JobPtr<T>& job, bool& silent) {
+    silent = true;
     T* left = job.release();
     left->setParent(QCoreApplication::instance());
     left->setAutoDelete(true);
@@ -57,7 +58,11 @@ KeychainKeyProvider::KeychainKeyProvider(QString service, QString key, std::chro
 
 QCoro::Task<QByteArray> KeychainKeyProvider::masterKey() {
     const auto turn = co_await _queue.turn();
-    if (_cached) co_return *_cached;
+    // Copies: with QCoro `co_return *_cached;` would move the cached key out.
+    if (_cached) co_return QByteArray(*_cached);
+    // A keychain that did not answer once is not asked again in this run: each
+    // further job would wait for the same time-out.
+    if (_silent) throw StoreError("keychain did not answer");
 
     ensureSodium();
     std::optional<QByteArray> stored = co_await _readStored();
@@ -68,13 +73,13 @@ QCoro::Task<QByteArray> KeychainKeyProvider::masterKey() {
         stored = fresh;
     }
     _cached = stored;
-    co_return *_cached;
+    co_return QByteArray(*_cached);
 }
 
 QCoro::Task<std::optional<QByteArray>> KeychainKeyProvider::_readStored() {
     JobPtr<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(_service));
     job->setKey(_key);
-    if (!co_await finishes(job.get(), _timeout)) abandon(job);
+    if (!co_await finishes(job.get(), _timeout)) abandon(job, _silent);
 
     if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
     if (job->error() != QKeychain::NoError) {
@@ -94,7 +99,7 @@ QCoro::Task<> KeychainKeyProvider::_store(QByteArray key) {
     JobPtr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(_service));
     job->setKey(_key);
     job->setTextData(QString::fromLatin1(key.toBase64()));
-    if (!co_await finishes(job.get(), _timeout)) abandon(job);
+    if (!co_await finishes(job.get(), _timeout)) abandon(job, _silent);
     if (job->error() != QKeychain::NoError) {
         qCWarning(lcKeychain) << "storing the master key failed:" << job->errorString();
         throw StoreError("keychain unavailable");

@@ -32,6 +32,7 @@ private:
     QString _key;
     std::chrono::milliseconds _timeout;
     std::optional<QByteArray> _cached;
+    bool _silent = false;  // a job timed out: the keychain is not asked again
     SerialQueue _queue;  // one look-up at a time, so the key is created once
 };
 

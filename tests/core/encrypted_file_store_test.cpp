@@ -1,6 +1,7 @@
 #include "core/encrypted_file_store.h"
 #include "core/fixed_key_provider.h"
 #include "core/keychain_key_provider.h"
+#include "support/real_keychain.h"
 #include "support/run_task.h"
 
 #include <QDirIterator>
@@ -65,56 +66,6 @@ QString largeText() {
     const QString line = QStringLiteral("Шов №%1: сварка ТИГ, ток 120 А; ");
     for (int i = 0; text.size() < (1 << 20); ++i) text += line.arg(i);
     return text;
-}
-
-// Runs one keychain job to its end; false when nothing answered in time (the
-// job then deletes itself when it ends, or with the application).
-bool runJob(QKeychain::Job* job) {
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    auto run = [](QKeychain::Job* job) -> QCoro::Task<bool> {
-        auto finished = qCoro(job, &QKeychain::Job::finished, 5000ms);
-        job->start();
-        co_return (co_await std::move(finished)).has_value();
-    };
-    if (runTask(run(job))) return true;
-    job->setParent(QCoreApplication::instance());
-    job->setAutoDelete(true);
-    return false;
-}
-
-// Writes and deletes a probe entry; nullopt when the keychain can store
-// secrets, else why not (no session bus, no Secret Service, a locked keyring).
-std::optional<QString> keychainUnavailableReason() {
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        return QStringLiteral("no D-Bus session bus");
-    }
-    auto* write = new QKeychain::WritePasswordJob(KeychainKeyProvider::kDefaultService);
-    write->setKey(QStringLiteral("secure-store-probe"));
-    write->setTextData(QStringLiteral("probe"));
-    if (!runJob(write)) return QStringLiteral("no Secret Service answered within 5 s");
-    std::unique_ptr<QKeychain::Job> owner(write);
-    if (write->error() != QKeychain::NoError) return QStringLiteral("keychain unusable: ") + write->errorString();
-
-    auto* remove = new QKeychain::DeletePasswordJob(KeychainKeyProvider::kDefaultService);
-    remove->setKey(QStringLiteral("secure-store-probe"));
-    if (runJob(remove)) delete remove;
-    return std::nullopt;
-}
-
-std::optional<QString> readKeychainEntry(const QString& key) {
-    auto* job = new QKeychain::ReadPasswordJob(KeychainKeyProvider::kDefaultService);
-    job->setKey(key);
-    if (!runJob(job)) return std::nullopt;
-    std::unique_ptr<QKeychain::ReadPasswordJob> owner(job);
-    if (job->error() != QKeychain::NoError) return std::nullopt;
-    return job->textData();
-}
-
-void deleteKeychainEntry(const QString& key) {
-    auto* job = new QKeychain::DeletePasswordJob(KeychainKeyProvider::kDefaultService);
-    job->setKey(key);
-    if (runJob(job)) delete job;
 }
 
 }  // namespace
@@ -323,19 +274,16 @@ void EncryptedFileStoreTest::quickWritesOfOneKeyEndWithTheLast() {
 }
 
 void EncryptedFileStoreTest::realKeychainKeepsTheMasterKey() {
-    if (const auto reason = keychainUnavailableReason()) {
-        QSKIP(qPrintable(QStringLiteral("real keychain not tested: ") + *reason));
-    }
-    const QString entry = QStringLiteral("secure-store-key-test-%1")
-                              .arg(QRandomGenerator::system()->generate64(), 0, 36);
-    const auto cleanup = qScopeGuard([&] { deleteKeychainEntry(entry); });
+    TORVAN_NEED_REAL_KEYCHAIN();
+    const QString entry = test::uniqueKeychainEntry(QStringLiteral("secure-store-key-test-"));
+    const auto cleanup = qScopeGuard([&] { test::deleteKeychainEntry(KeychainKeyProvider::kDefaultService, entry); });
 
     {
         EncryptedFileStore store(_folder, std::make_unique<KeychainKeyProvider>(
                                               KeychainKeyProvider::kDefaultService, entry, 10s));
         runTask(store.write(QStringLiteral("torvan_access_token"), QStringLiteral("токен")), 15000);
     }
-    const auto stored = readKeychainEntry(entry);
+    const auto stored = test::readKeychainEntry(KeychainKeyProvider::kDefaultService, entry);
     QVERIFY(stored);
     QCOMPARE(QByteArray::fromBase64(stored->toLatin1()).size(), KeyProvider::kKeySize);
 
@@ -344,6 +292,12 @@ void EncryptedFileStoreTest::realKeychainKeepsTheMasterKey() {
                                           KeychainKeyProvider::kDefaultService, entry, 10s));
     QCOMPARE(runTask(store.read(QStringLiteral("torvan_access_token")), 15000),
              std::optional<QString>(QStringLiteral("токен")));
+    // Later operations use the cached key, which must still be whole.
+    for (int i = 0; i < 3; ++i) {
+        runTask(store.write(QStringLiteral("torvan_access_token"), QStringLiteral("токен %1").arg(i)), 15000);
+        QCOMPARE(runTask(store.read(QStringLiteral("torvan_access_token")), 15000),
+                 std::optional<QString>(QStringLiteral("токен %1").arg(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(EncryptedFileStoreTest)

@@ -230,7 +230,8 @@ QCoro::Task<std::optional<QVariant>> BottomSheet::exec() {
     }
     if (_open) co_await signalOrDestroyed(this, &BottomSheet::finished);
     if (!self || !self->_accepted) co_return std::nullopt;
-    co_return self->_result;
+    // A copy: `co_return self->_result;` would move the member out.
+    co_return std::optional<QVariant>(self->_result);
 }
 
 int BottomSheet::contentHeight(int width) const {
