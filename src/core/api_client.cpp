@@ -336,11 +336,35 @@ QCoro::Task<Json> ApiClient::uploadWithFields(QString path, QString filePath,
     throw _statusError(answer, *reply, correlationId, ApiException::kUploadFailed);
 }
 
+bool ApiClient::isBearerToken(const QString& token) {
+    // b64token: 1*( ALPHA / DIGIT / "-" / "." / "_" / "~" / "+" / "/" ) *"="
+    qsizetype end = token.size();
+    while (end > 0 && token.at(end - 1) == u'=') --end;
+    if (end == 0) return false;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t c = token.at(i).unicode();
+        const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')
+                             || c == u'-' || c == u'.' || c == u'_' || c == u'~' || c == u'+' || c == u'/';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
 QCoro::Task<> ApiClient::restoreToken() {
-    _accessToken = co_await _secureStorage.read(kTokenKey);
+    std::optional<QString> stored = co_await _secureStorage.read(kTokenKey);
+    if (stored && !stored->isEmpty() && !isBearerToken(*stored)) {
+        // Never sent: it could add header lines to every request.
+        qCWarning(lcApi) << "the stored token is not a bearer token; it is dropped";
+        stored.reset();
+        co_await _secureStorage.remove(kTokenKey);
+    }
+    _accessToken = std::move(stored);
 }
 
 QCoro::Task<> ApiClient::saveToken(QString token) {
+    // An empty token is held but never sent.
+    if (!token.isEmpty() && !isBearerToken(token)) throw ApiException::malformed();
+    // Kept in memory first: when the store fails the session still has it.
     _accessToken = token;
     co_await _secureStorage.write(kTokenKey, token);
 }
@@ -348,6 +372,10 @@ QCoro::Task<> ApiClient::saveToken(QString token) {
 QCoro::Task<> ApiClient::clearToken() {
     _accessToken.reset();
     co_await _secureStorage.remove(kTokenKey);
+}
+
+void ApiClient::forgetToken() {
+    _accessToken.reset();
 }
 
 }  // namespace torvan

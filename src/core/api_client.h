@@ -51,9 +51,16 @@ public:
     QCoro::Task<Json> uploadWithFields(QString path, QString filePath,
                                        QList<std::pair<QString, QString>> fields);
 
+    // A stored token that is not a bearer token is dropped (and removed).
     QCoro::Task<> restoreToken();
+    // Refuses a token that is neither empty nor a bearer token (malformed
+    // answer, nothing kept). The token is kept in memory even when the store then fails.
     QCoro::Task<> saveToken(QString token);
     QCoro::Task<> clearToken();
+    // Drops the token from memory only; the stored one stays for the next start.
+    void forgetToken();
+    // The token characters of the bearer scheme: letters, digits, "-._~+/", then "=" padding.
+    static bool isBearerToken(const QString& token);
     std::optional<QString> accessToken() const { return _accessToken; }
 
     QUrl baseUrl() const { return _baseUrl; }

@@ -71,13 +71,6 @@ void AppController::_enforceNavigationAccess() {
     if (_navigationIndex == kMarketTab && !isAdmin()) _navigationIndex = 0;
 }
 
-void AppController::_setUser(std::optional<Json> user) {
-    const bool sameUser = _user.has_value() && user.has_value()
-                          && json::at(*_user, "id") == json::at(*user, "id");
-    if (!sameUser) ++_sessionGeneration;
-    _user = std::move(user);
-}
-
 QCoro::Task<> AppController::initialize() {
     std::exception_ptr failure;
     try {
@@ -114,29 +107,11 @@ QCoro::Task<> AppController::initialize() {
 }
 
 QCoro::Task<> AppController::restoreSession() {
-    quint64 generation = _sessionGeneration;
+    const quint64 generation = _sessionGeneration;
+    Json answer;
     std::optional<ApiException> serviceError;
     try {
-        const Json answer = co_await _api.getJson(QStringLiteral("/auth/me"));
-        if (!_isCurrentSession(generation)) {
-            qCInfo(lcController) << "session changed while it was being restored; answer dropped";
-            co_return;
-        }
-        const Json& user = json::at(answer, "user");
-        if (!user.is_null() && !user.is_object()) {
-            throw std::runtime_error("the user of /auth/me is not an object");
-        }
-        _setUser(user.is_object() ? std::optional<Json>(user) : std::nullopt);
-        generation = _sessionGeneration;
-        if (!_user) co_await _api.clearToken();
-        _enforceNavigationAccess();
-        if (_user) {
-            co_await _restoreWeldingWorkspaceCache();
-            co_await async::whenAllSettled(loadMyPublications(), loadMyApplications(true),
-                                           loadNotifications(), loadConversations(),
-                                           loadWeldingRecords(), loadWelderDashboard(),
-                                           loadWeldingProjects(), loadWorkgroups());
-        }
+        answer = co_await _api.getJson(QStringLiteral("/auth/me"));
     } catch (const ApiException& e) {
         serviceError = e;
     }
@@ -147,19 +122,47 @@ QCoro::Task<> AppController::restoreSession() {
             co_return;
         }
         qCWarning(lcController) << "session restore failed with status" << serviceError->statusCode;
-        _setUser(std::nullopt);
-        _enforceNavigationAccess();
+        // Only a refused token ends the stored session; otherwise the user is
+        // unknown for this run and the token stays stored for the next start,
+        // but no request of this run carries it.
+        const bool refused = serviceError->statusCode == 401;
         std::exception_ptr storeFailure;
-        if (serviceError->statusCode == 401) {
-            try {
-                co_await _api.clearToken();
-            } catch (...) {
-                storeFailure = std::current_exception();
-            }
+        try {
+            co_await _endSession(refused);
+        } catch (...) {
+            storeFailure = std::current_exception();
         }
         notifyListeners();
         if (storeFailure) std::rethrow_exception(storeFailure);
         co_return;
+    }
+    if (!_isCurrentSession(generation)) {
+        qCInfo(lcController) << "session changed while it was being restored; answer dropped";
+        co_return;
+    }
+    const Json& user = json::at(answer, "user");
+    if (!user.is_null() && !user.is_object()) {
+        co_await _endSession(false);
+        notifyListeners();
+        throw std::runtime_error("the user of /auth/me is not an object");
+    }
+    if (!user.is_object()) {
+        co_await _endSession(true);
+        notifyListeners();
+        co_return;
+    }
+    _setUser(user);
+    _enforceNavigationAccess();
+    notifyListeners();
+    co_await _restoreWeldingWorkspaceCache();
+    try {
+        co_await async::whenAllSettled(loadMyPublications(), loadMyApplications(true),
+                                       loadNotifications(), loadConversations(),
+                                       loadWeldingRecords(), loadWelderDashboard(),
+                                       loadWeldingProjects(), loadWorkgroups());
+    } catch (const std::exception& e) {
+        // The user is known; a list that failed keeps what it had.
+        qCWarning(lcController) << "a list load after the session restore failed:" << e.what();
     }
     notifyListeners();
 }

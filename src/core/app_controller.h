@@ -35,6 +35,7 @@ public:
     static const QString kFeedKey;             // "torvan_native_feed_v1"
     static const QString kFeedSavedAtKey;      // "torvan_native_feed_at_v1"
     static const QString kDraftKey;            // "torvan_native_draft_v1"
+    static const QString kDraftOwnerKey;       // the id of the user whose draft it is
     static constexpr qint64 kFeedCacheLifetimeMs = 86'400'000;
 
     explicit AppController(AppEnvironment env, QObject* parent = nullptr);
@@ -105,6 +106,12 @@ public:
     QCoro::Task<bool> registerAccount(QString displayName, QString city, QString email,
                                       QString password);
     QCoro::Task<> logout();
+    // False while the signed-in user's token lives in memory only (the secure
+    // store could not keep it): the next start is signed out.
+    bool sessionRemembered() const { return _sessionRemembered; }
+    // The notice that the sign-in will not be remembered: given once per run,
+    // after the first sign-in whose token could not be stored; nullopt otherwise.
+    std::optional<QString> takeSessionNotice();
     QCoro::Task<bool> refreshAccountVerification();
     QCoro::Task<QString> resendEmailVerification();
     QCoro::Task<> updateProfile(Json fields);
@@ -356,8 +363,12 @@ private:
     static JsonList _mapList(const Json& value);
     static qint64 _intValue(const Json& value, qint64 fallback);
 
-    // Replaces the user; a different user (or none) starts a new session.
+    // Replaces the user; a different user (or none) starts a new session: the
+    // previous user's lists are emptied and their answers still on the way dropped.
     void _setUser(std::optional<Json> user);
+    void _clearUserData();
+    // Signs out in memory; the stored token goes too when `forgetStored`.
+    QCoro::Task<> _endSession(bool forgetStored);
     bool _isCurrentSession(quint64 generation) const { return generation == _sessionGeneration; }
     QCoro::Task<> _completeLogin(Json answer);
 
@@ -428,6 +439,9 @@ private:
 
     // Advanced at every change of user; answers of an older session are dropped.
     quint64 _sessionGeneration = 0;
+    bool _sessionRemembered = true;
+    bool _sessionNoticeDue = false;
+    bool _sessionNoticeGiven = false;
     // Workspace reads and writes take turns, so the save started last is written last.
     SerialQueue _workspaceQueue;
 };

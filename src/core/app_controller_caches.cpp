@@ -14,6 +14,7 @@ const QString AppController::kWorkspaceKeyPrefix = QStringLiteral("torvan_worksp
 const QString AppController::kFeedKey = QStringLiteral("torvan_native_feed_v1");
 const QString AppController::kFeedSavedAtKey = QStringLiteral("torvan_native_feed_at_v1");
 const QString AppController::kDraftKey = QStringLiteral("torvan_native_draft_v1");
+const QString AppController::kDraftOwnerKey = QStringLiteral("torvan_native_draft_owner_v1");
 
 namespace {
 
@@ -63,6 +64,7 @@ QCoro::Task<> AppController::_saveWeldingWorkspaceCache() {
 QCoro::Task<> AppController::_restoreWeldingWorkspaceCache() {
     const std::optional<QString> key = _workspaceKey();
     if (!key) co_return;
+    const quint64 generation = _sessionGeneration;
     std::optional<QString> stored;
     {
         // Behind any save still being written.
@@ -74,7 +76,7 @@ QCoro::Task<> AppController::_restoreWeldingWorkspaceCache() {
             co_return;
         }
     }
-    if (!stored) co_return;
+    if (!stored || !_isCurrentSession(generation)) co_return;
     const std::optional<Json> entry = parsed(*stored);
     if (!entry || !entry->is_object()) co_return;
     _weldingRecords = _mapList(json::at(*entry, "records"));
@@ -114,13 +116,30 @@ QCoro::Task<> AppController::_restoreFeedCache() {
     _feed = _mapList(*value);
 }
 
+namespace {
+
+// Whose draft it is: the user's id as text, "" when signed out.
+QString draftOwner(const std::optional<Json>& user) {
+    if (!user) return {};
+    const Json& id = json::at(*user, "id");
+    return id.is_null() ? QString() : json::fromStd(id.dump());
+}
+
+}  // namespace
+
 QCoro::Task<> AppController::saveDraft(Json draft) {
+    const QString owner = draftOwner(_user);
     co_await _preferences.writeText(kDraftKey, json::fromStd(draft.dump()));
+    co_await _preferences.writeText(kDraftOwnerKey, owner);
 }
 
 QCoro::Task<Json> AppController::loadDraft() {
+    const QString owner = draftOwner(_user);
     const std::optional<QString> text = co_await _preferences.readText(kDraftKey);
     if (!text) co_return Json::object();
+    // Another account's draft (or one of unknown owner) is never offered.
+    const std::optional<QString> storedOwner = co_await _preferences.readText(kDraftOwnerKey);
+    if (!storedOwner || *storedOwner != owner) co_return Json::object();
     std::optional<Json> value = parsed(*text);
     if (!value || !value->is_object()) co_return Json::object();
     co_return std::move(*value);
@@ -128,6 +147,7 @@ QCoro::Task<Json> AppController::loadDraft() {
 
 QCoro::Task<> AppController::clearDraft() {
     co_await _preferences.remove(kDraftKey);
+    co_await _preferences.remove(kDraftOwnerKey);
 }
 
 }  // namespace torvan

@@ -51,8 +51,17 @@ QCoro::Task<> AppController::_completeLogin(Json answer) {
     const Json& user = json::at(answer, "user");
     if (!token.is_string() || !user.is_object()) throw ApiException::malformed();
 
-    co_await _api.saveToken(json::text(token));
+    bool remembered = true;
+    try {
+        co_await _api.saveToken(json::text(token));
+    } catch (const StoreError& e) {
+        // Signed in for this run only; nothing is written in the clear.
+        qCWarning(lcController) << "the token could not be stored, the sign-in is not remembered:" << e.what();
+        remembered = false;
+    }
     _setUser(user);
+    _sessionRemembered = remembered;
+    if (!remembered && !_sessionNoticeGiven) _sessionNoticeDue = true;
     _enforceNavigationAccess();
     co_await _restoreWeldingWorkspaceCache();
     try {
@@ -67,21 +76,63 @@ QCoro::Task<> AppController::_completeLogin(Json answer) {
     notifyListeners();
 }
 
+std::optional<QString> AppController::takeSessionNotice() {
+    if (!_sessionNoticeDue) return std::nullopt;
+    _sessionNoticeDue = false;
+    _sessionNoticeGiven = true;
+    return QStringLiteral("Вход не будет запомнен на этом компьютере: системное хранилище паролей недоступно.");
+}
+
 QCoro::Task<> AppController::logout() {
     try {
         co_await _api.postJson(QStringLiteral("/auth/logout"));
     } catch (const std::exception& e) {
         qCInfo(lcController) << "sign-out request failed, signing out locally:" << e.what();
     }
+    const bool wasRemembered = _sessionRemembered;
     std::exception_ptr storeFailure;
     try {
-        co_await _api.clearToken();
+        co_await _endSession(true);
     } catch (...) {
         storeFailure = std::current_exception();
     }
+    // The draft belongs to the account that wrote it.
+    try {
+        co_await clearDraft();
+    } catch (const std::exception& e) {
+        qCWarning(lcController) << "the draft was not removed at sign-out:" << e.what();
+    }
+    notifyListeners();
 
+    // Signed out in memory either way; the stored token may still be there. A
+    // token that never reached the store leaves nothing to report.
+    if (storeFailure && wasRemembered) std::rethrow_exception(storeFailure);
+    if (storeFailure) qCInfo(lcController) << "the store is still unavailable at sign-out";
+}
+
+QCoro::Task<> AppController::_endSession(bool forgetStored) {
     _setUser(std::nullopt);
     _enforceNavigationAccess();
+    if (forgetStored) {
+        co_await _api.clearToken();
+    } else {
+        _api.forgetToken();
+    }
+}
+
+void AppController::_setUser(std::optional<Json> user) {
+    const bool sameUser = _user.has_value() && user.has_value()
+                          && json::at(*_user, "id") == json::at(*user, "id");
+    if (!sameUser) {
+        // One place for every change of user: nothing of the previous one survives.
+        ++_sessionGeneration;
+        _clearUserData();
+        _sessionRemembered = true;
+    }
+    _user = std::move(user);
+}
+
+void AppController::_clearUserData() {
     _myPublications.clear();
     _myApplications.clear();
     _vacancyApplications.clear();
@@ -96,10 +147,10 @@ QCoro::Task<> AppController::logout() {
     _workgroupRoleCatalog = Json::object();
     _workgroupTypes = Json::object();
     _messagesByConversation.clear();
-    notifyListeners();
-
-    // Signed out in memory either way; the stored token may still be there.
-    if (storeFailure) std::rethrow_exception(storeFailure);
+    _recordsLoading = false;
+    _projectsLoading = false;
+    _dashboardLoading = false;
+    _workgroupsLoading = false;
 }
 
 QCoro::Task<bool> AppController::refreshAccountVerification() {
@@ -108,12 +159,11 @@ QCoro::Task<bool> AppController::refreshAccountVerification() {
     if (!_isCurrentSession(generation)) co_return false;
     const Json& user = json::at(answer, "user");
     if (!user.is_null() && !user.is_object()) throw ApiException::malformed();
-    _setUser(user.is_object() ? std::optional<Json>(user) : std::nullopt);
-    _enforceNavigationAccess();
-    if (!_user) {
+    if (!user.is_object()) {
+        // The service no longer knows the token: signed out, lists emptied.
         std::exception_ptr storeFailure;
         try {
-            co_await _api.clearToken();
+            co_await _endSession(true);
         } catch (...) {
             storeFailure = std::current_exception();
         }
@@ -121,6 +171,8 @@ QCoro::Task<bool> AppController::refreshAccountVerification() {
         if (storeFailure) std::rethrow_exception(storeFailure);
         co_return false;
     }
+    _setUser(user);
+    _enforceNavigationAccess();
     notifyListeners();
     co_return json::isTrue(*_user, "email_verified");
 }

@@ -49,6 +49,7 @@ private slots:
     void draftRoundTrip();
     void draftThatIsNotAnObjectLoadsEmpty_data();
     void draftThatIsNotAnObjectLoadsEmpty();
+    void draftBelongsToItsAccount();
     void workspaceEntryFormat();
     void workspaceEntriesOfTwoUsersStandSideBySide();
     void cachedWorkspaceShowsBeforeItsLoadsAnswer();
@@ -180,7 +181,27 @@ void AppControllerCachesTest::draftThatIsNotAnObjectLoadsEmpty() {
     QFETCH(QString, stored);
     ControllerRig rig;
     runTask(rig.preferences->writeText(AppController::kDraftKey, stored));
+    runTask(rig.preferences->writeText(AppController::kDraftOwnerKey, QString()));
     QCOMPARE(dump(runTask(rig.controller->loadDraft())), dump("{}"));
+}
+
+void AppControllerCachesTest::draftBelongsToItsAccount() {
+    ControllerRig rig;
+    const Json draft = {{"type", "question"}, {"title", "Пористость шва"}};
+    rig.signIn(userRecord(7));
+    runTask(rig.controller->saveDraft(draft));
+    QCOMPARE(dump(runTask(rig.controller->loadDraft())), dump(draft));
+
+    // Another account signing in on this computer is never offered it.
+    rig.signIn(userRecord(8), QStringLiteral("token-8"));
+    QCOMPARE(dump(runTask(rig.controller->loadDraft())), dump("{}"));
+    rig.signIn(userRecord(7));
+    QCOMPARE(dump(runTask(rig.controller->loadDraft())), dump(draft));
+
+    // Signing out takes it away.
+    runTask(rig.controller->logout());
+    QVERIFY(!runTask(rig.preferences->readText(AppController::kDraftKey)));
+    QVERIFY(!runTask(rig.preferences->readText(AppController::kDraftOwnerKey)));
 }
 
 void AppControllerCachesTest::workspaceEntryFormat() {

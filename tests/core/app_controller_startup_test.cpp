@@ -72,7 +72,7 @@ private slots:
     void freshFeedCacheShowsAtFirstNotification();
     void sessionRestoreFailures_data();
     void sessionRestoreFailures();
-    void failedRecordsLoadSignsOutButKeepsLoadedLists();
+    void failedRecordsLoadKeepsTheUserAndTheLoadedLists();
     void unreadableSecureStoreStartsSignedOut();
     void malformedUserIsPassedOnAfterInitialized();
     void feedServiceErrorSetsOfflineAndStillInitializes();
@@ -174,11 +174,12 @@ void AppControllerStartupTest::sessionRestoreFailures() {
     QVERIFY(rig.controller->initialized());
     QVERIFY(!rig.controller->user());
     QCOMPARE(rig.store.entries().contains(ApiClient::kTokenKey), tokenKept);
-    QCOMPARE(rig.controller->api().accessToken().has_value(), tokenKept);
+    // Kept for the next start only: no request of this run carries it.
+    QVERIFY(!rig.controller->api().accessToken());
     QVERIFY(rig.service.requestsTo("/api/welding-records").isEmpty());
 }
 
-void AppControllerStartupTest::failedRecordsLoadSignsOutButKeepsLoadedLists() {
+void AppControllerStartupTest::failedRecordsLoadKeepsTheUserAndTheLoadedLists() {
     ControllerRig rig;
     rig.store.setEntry(ApiClient::kTokenKey, QStringLiteral("stored-token"));
     scriptPublicLoads(rig.script);
@@ -188,7 +189,7 @@ void AppControllerStartupTest::failedRecordsLoadSignsOutButKeepsLoadedLists() {
 
     runTask(rig.controller->initialize());
 
-    QVERIFY(!rig.controller->user());
+    QVERIFY(rig.controller->isSignedIn());
     QVERIFY(rig.store.entries().contains(ApiClient::kTokenKey));
     QCOMPARE(rig.controller->notifications().size(), std::size_t(1));
     QCOMPARE(rig.controller->conversations().size(), std::size_t(1));

@@ -1,5 +1,8 @@
 #include "widgets/common/app_message.h"
 
+#include "core/api_exception.h"
+#include "core/secure_store.h"
+
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/message_bar.h"
 #include "widgets/theme_widgets.h"
@@ -20,6 +23,7 @@ private slots:
     void secondMessageReplacesTheFirst();
     void colours_data();
     void colours();
+    void failureMessages();
 };
 
 void AppMessageTest::initTestCase() {
@@ -64,6 +68,16 @@ void AppMessageTest::colours() {
     const QColor expected = error ? torvan::kit::colors(&window).error : QColor(0xFF20242B);
     QCOMPARE(bar->background().rgb(), expected.rgb());
     QCOMPARE(bar->foreground(), QColor(Qt::white));
+}
+
+void AppMessageTest::failureMessages() {
+    using torvan::common::failureMessage;
+    const auto of = [](auto error) { return failureMessage(std::make_exception_ptr(error)); };
+    QCOMPARE(of(torvan::ApiException(QStringLiteral("Неверный пароль"), 401)), QStringLiteral("Неверный пароль"));
+    QVERIFY(of(torvan::StoreError("keychain unavailable")).contains(u"хранилище паролей недоступно"));
+    QCOMPARE(of(std::runtime_error("bad")), torvan::ApiException::kMalformedAnswer);
+    QCOMPARE(of(42), torvan::ApiException::kMalformedAnswer);
+    QCOMPARE(failureMessage(std::exception_ptr()), torvan::ApiException::kMalformedAnswer);
 }
 
 QTEST_MAIN(AppMessageTest)

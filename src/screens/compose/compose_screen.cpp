@@ -9,6 +9,7 @@
 #include "widgets/common/app_message.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/button.h"
+#include "widgets/kit/form_keys.h"
 #include "widgets/kit/chip.h"
 #include "widgets/kit/flow_layout.h"
 #include "widgets/kit/icon.h"
@@ -168,6 +169,10 @@ ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publ
     _submit = new kit::Button(QString(), QString(), kit::Button::Variant::Filled, content);
     _submit->setObjectName(QStringLiteral("compose-submit"));
     connect(_submit, &QAbstractButton::clicked, this, [this] { async::spawn(this, submit()); });
+    // Enter moves on through the fields; from the last one (or Ctrl+Enter in the text) it publishes.
+    kit::chainEnterKeys({_title, _body, _city, _category, _price}, [this] {
+        if (!_submitting) async::spawn(this, submit());
+    });
     column->addSpacing(4);
     column->addWidget(_submit);
     column->addStretch(1);

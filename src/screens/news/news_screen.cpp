@@ -109,6 +109,17 @@ QCoro::Task<> NewsScreen::_load(bool append) {
     return _controller.loadNews(append, _category);
 }
 
+void NewsScreen::_queueOwnLoad() {
+    // Another category's load has settled over ours (start-up's own news load,
+    // say): nobody else will ask for this page's category, so it asks again.
+    if (_reloadQueued) return;
+    _reloadQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        _reloadQueued = false;
+        if (!_holdsCategory() && !_controller.newsLoading() && isVisible()) async::spawn(this, _load(false));
+    });
+}
+
 bool NewsScreen::_holdsCategory() const {
     return _controller.newsCategory().value_or(QString()) == _category.trimmed();
 }
@@ -116,6 +127,7 @@ bool NewsScreen::_holdsCategory() const {
 void NewsScreen::_sync() {
     const bool own = _holdsCategory();
     const bool loading = _controller.newsLoading();
+    if (!own && !loading && _shownBefore && isVisible()) _queueOwnLoad();
     static const JsonList none;
     const JsonList& shown = own ? _controller.news() : none;
     if (shown != _list->publications()) _list->setPublications(shown);

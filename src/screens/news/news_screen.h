@@ -47,10 +47,12 @@ private:
     // True when the controller's news list is this page's category.
     bool _holdsCategory() const;
     void _sync();
+    void _queueOwnLoad();
 
     AppController& _controller;
     QString _category;
     bool _shownBefore = false;
+    bool _reloadQueued = false;
     PublicationList* _list = nullptr;
     QWidget* _loading = nullptr;
     QWidget* _moreRow = nullptr;

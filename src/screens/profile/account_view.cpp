@@ -77,9 +77,7 @@ AccountView::AccountView(AppController& controller, QWidget* parent) : QWidget(p
     _logout = new kit::Button(QStringLiteral("logout"), QStringLiteral("Выйти"), kit::Button::Variant::Outlined,
                               content);
     _logout->setObjectName(QStringLiteral("profile-logout"));
-    // Not awaited: the controller's notification replaces this view.
-    connect(_logout, &QAbstractButton::clicked, this,
-            [this] { async::spawn(&_controller, _controller.logout()); });
+    connect(_logout, &QAbstractButton::clicked, this, [this] { async::spawn(this, signOut()); });
     column->addWidget(_logout, 0, Qt::AlignLeft);
     column->addStretch(1);
 
@@ -197,6 +195,22 @@ QCoro::Task<> AccountView::archive(qint64 id) {
         co_return;
     }
     if (self) common::showAppMessage(self, QStringLiteral("Публикация в архиве"));
+}
+
+QCoro::Task<> AccountView::signOut() {
+    // The controller's notification replaces this view: a failure goes to the window.
+    QPointer<QWidget> window(this->window());
+    AppController& controller = _controller;
+    try {
+        co_await controller.logout();
+    } catch (...) {
+        qCWarning(lcController) << "sign-out did not remove the stored sign-in";
+        if (window) {
+            common::showAppMessage(window,
+                                   QStringLiteral("Вы вышли из аккаунта, но сохранённый вход не удалось удалить с этого компьютера."),
+                                   true);
+        }
+    }
 }
 
 QCoro::Task<> AccountView::refresh() {

@@ -44,6 +44,7 @@ public:
     QCoro::Task<> checkVerification();
     QCoro::Task<> resendVerification();
     QCoro::Task<> archive(qint64 id);
+    QCoro::Task<> signOut();
     // Pull to refresh: the confirmation check, then the own publications.
     QCoro::Task<> refresh();
 

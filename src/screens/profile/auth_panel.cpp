@@ -6,6 +6,7 @@
 #include "core/external_links.h"
 #include "widgets/common/app_message.h"
 #include "widgets/kit/button.h"
+#include "widgets/kit/form_keys.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/scroll_page.h"
@@ -171,6 +172,11 @@ AuthPanel::AuthPanel(AppController& controller, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
 
+    // Enter moves through the shown fields and submits from the last one.
+    kit::chainEnterKeys({_nameField, _cityField, _emailField, _passwordField, _repeatField, _codeField}, [this] {
+        if (!_busy) async::spawn(this, submit());
+    });
+
     applyMode();
 }
 
@@ -289,15 +295,17 @@ QCoro::Task<> AuthPanel::submit() {
             }
             message = QStringLiteral("Вы вошли");
         }
-    } catch (const ApiException& e) {
-        if (self) {
-            common::showAppMessage(self, e.message, true);
-            self->setBusy(false);
-        }
-        co_return;
     } catch (...) {
+        // Every failure of the user's action reaches the user.
+        const QString failure = common::failureMessage(std::current_exception());
+        if (QWidget* host = self ? static_cast<QWidget*>(self.data()) : window.data()) {
+            common::showAppMessage(host, failure, true);
+        }
         if (self) self->setBusy(false);
-        throw;
+        co_return;
+    }
+    if (const auto notice = controller.takeSessionNotice()) {
+        message += (message.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) + *notice;
     }
     if (QWidget* host = self ? static_cast<QWidget*>(self.data()) : window.data()) {
         common::showAppMessage(host, message);

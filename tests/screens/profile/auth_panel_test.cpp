@@ -75,6 +75,9 @@ private slots:
     void registrationReportsTheConfirmationLetter();
     void consentDocumentsOpenTheSitePage();
     void eyeButtons();
+    void enterMovesOnAndSubmits();
+    void enterSubmitsTheCode();
+    void unstoredSignInIsKeptForTheSession();
     void screenshots_data();
     void screenshots();
 };
@@ -412,6 +415,78 @@ void AuthPanelTest::screenshots() {
         saveScreenshot(&p.panel, QStringLiteral("profile_auth_code") + suffix);
     }
     torvan::theme::apply(*qApp, torvan::theme::Brightness::Light);
+}
+
+void AuthPanelTest::enterMovesOnAndSubmits() {
+    PanelRig p;
+    p.rig.script.answer("POST", "/api/auth/login",
+                        jsonAnswer(Json{{"message", "Неверный email или пароль"}}, 401));
+    p.fill("auth-email", QStringLiteral("a@b.ru"));
+    QTest::keyClick(p.field("auth-email")->lineEdit(), Qt::Key_Return);
+    QVERIFY(p.field("auth-password")->lineEdit()->hasFocus());
+    QCOMPARE(p.rig.controller->api().requestsInFlight(), 0);
+
+    typeText(p.field("auth-password")->lineEdit(), QStringLiteral("0123456789"));
+    QTest::keyClick(p.field("auth-password")->lineEdit(), Qt::Key_Enter);
+    QVERIFY(p.panel.busy());
+    QTRY_COMPARE(shownMessage(&p.panel), QStringLiteral("Неверный email или пароль"));
+    QCOMPARE(p.rig.service.requestsTo(QStringLiteral("/api/auth/login")).size(), 1);
+
+    // Registration: the hidden fields of sign-in join the chain.
+    p.chooseMode(1);
+    p.fill("auth-name", QStringLiteral("Иван"));
+    QTest::keyClick(p.field("auth-name")->lineEdit(), Qt::Key_Return);
+    // The message bar may hold the activation: ask the window for its focus.
+    QCOMPARE(p.panel.window()->focusWidget(), p.field("auth-city")->lineEdit());
+    p.fill("auth-repeat", QStringLiteral("0123456789"));
+    QTest::keyClick(p.field("auth-repeat")->lineEdit(), Qt::Key_Return);
+    // Submitted: the unticked consent is reported, nothing is sent.
+    QTRY_COMPARE(shownMessage(&p.panel), kConsentMessage);
+    QCOMPARE(p.rig.controller->api().requestsInFlight(), 0);
+    QVERIFY(p.rig.service.requestsTo(QStringLiteral("/api/auth/register")).isEmpty());
+}
+
+void AuthPanelTest::enterSubmitsTheCode() {
+    PanelRig p;
+    p.enterChallenge();
+    scriptUserLoads(p.rig.script);
+    p.rig.script.answer("POST", "/api/auth/mfa/verify-login",
+                        jsonAnswer(Json{{"access_token", "t-2"}, {"user", userRecord(2)}}));
+    p.fill("auth-code", QStringLiteral("123456"));
+    QTest::keyClick(p.field("auth-code")->lineEdit(), Qt::Key_Return);
+    QTRY_VERIFY(p.rig.controller->isSignedIn());
+    QCOMPARE(p.rig.service.requestsTo(QStringLiteral("/api/auth/mfa/verify-login")).size(), 1);
+}
+
+void AuthPanelTest::unstoredSignInIsKeptForTheSession() {
+    PanelRig p;
+    scriptUserLoads(p.rig.script);
+    p.rig.store.setFailing(true);
+    p.rig.script.answer("POST", "/api/auth/login",
+                        jsonAnswer(Json{{"access_token", "t-3"}, {"user", userRecord(3)}}));
+    const QString notice =
+        QStringLiteral("Вход не будет запомнен на этом компьютере: системное хранилище паролей недоступно.");
+
+    p.fill("auth-email", QStringLiteral("a@b.ru"));
+    p.fill("auth-password", QStringLiteral("0123456789"));
+    clickNamed(&p.panel, QStringLiteral("auth-submit"));
+    QTRY_COMPARE(shownMessage(&p.panel), QStringLiteral("Вы вошли. ") + notice);
+    QVERIFY(!shownMessageIsError(&p.panel));
+    QVERIFY(p.rig.controller->isSignedIn());
+    QVERIFY(!p.rig.controller->sessionRemembered());
+    QVERIFY(p.rig.store.entries().isEmpty());
+    // The session's requests carry the token kept in memory.
+    const auto lists = p.rig.service.requestsTo(QStringLiteral("/api/me/publications"));
+    QVERIFY(!lists.isEmpty());
+    QCOMPARE(lists.last().header("Authorization"), QByteArray("Bearer t-3"));
+
+    // Signing out needs no store; the notice is given once per run.
+    runTask(p.rig.controller->logout());
+    QVERIFY(!p.rig.controller->isSignedIn());
+    QVERIFY(!p.rig.controller->api().accessToken());
+    clickNamed(&p.panel, QStringLiteral("auth-submit"));
+    QTRY_VERIFY(p.rig.controller->isSignedIn());
+    QTRY_COMPARE(shownMessage(&p.panel), QStringLiteral("Вы вошли"));
 }
 
 QTEST_MAIN(AuthPanelTest)
