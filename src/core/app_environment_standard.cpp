@@ -1,5 +1,6 @@
 // The program's own environment: the encrypted secure store and the preferences
-// file in the per-user app data folder, and the built-in service address.
+// file (mostly the feed cache) in the per-user local app data folder, both moved
+// there once from the roaming one on Windows, and the built-in service address.
 
 #include "core/api_client.h"
 #include "core/app_environment.h"
@@ -15,10 +16,12 @@ namespace torvan {
 
 AppEnvironment AppEnvironment::standard() {
     static EncryptedFileStore secureStore(EncryptedFileStore::defaultFolder(),
-                                          std::make_unique<KeychainKeyProvider>());
+                                          std::make_unique<KeychainKeyProvider>(),
+                                          EncryptedFileStore::previousDefaultFolder());
     static Preferences preferences(
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/preferences.json"));
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+            + QStringLiteral("/preferences.json"),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/preferences.json"));
     return AppEnvironment{secureStore, preferences, ApiClient::defaultBaseUrl()};
 }
 

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <sodium.h>
 
+#include <cstdint>
+
 Q_LOGGING_CATEGORY(lcSecureStore, "torvan.securestore")
 
 namespace torvan {
@@ -88,42 +90,140 @@ void ensureFolder(const QString& folder) {
     }
 }
 
+// The key for file names, derived from the master key; wiped by its owner.
+constexpr char kNameKeyContext[crypto_kdf_CONTEXTBYTES + 1] = "TvStName";
+constexpr std::uint64_t kNameKeyId = 1;
+
+QString keyedFileName(const QString& key, const QByteArray& masterKey) {
+    static_assert(crypto_kdf_KEYBYTES == KeyProvider::kKeySize);
+    QByteArray nameKey(crypto_generichash_KEYBYTES, Qt::Uninitialized);
+    const Wipe wipeNameKey{nameKey};
+    crypto_kdf_derive_from_key(reinterpret_cast<unsigned char*>(nameKey.data()), std::size_t(nameKey.size()),
+                               kNameKeyId, kNameKeyContext,
+                               reinterpret_cast<const unsigned char*>(masterKey.constData()));
+    const QByteArray name = key.toUtf8();
+    QByteArray digest(crypto_generichash_BYTES, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(digest.data()), std::size_t(digest.size()),
+                       reinterpret_cast<const unsigned char*>(name.constData()), std::size_t(name.size()),
+                       reinterpret_cast<const unsigned char*>(nameKey.constData()), std::size_t(nameKey.size()));
+    return QString::fromLatin1(digest.toHex()) + QStringLiteral(".entry");
+}
+
+// How earlier versions named an entry's file: SHA-256 of the key, unkeyed.
+QString previousFileName(const QString& key) {
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.toHex()) + QStringLiteral(".entry");
+}
+
+QByteArray readSealed(QFile& file) {
+    if (!file.open(QIODevice::ReadOnly)) throw StoreError("secure store entry cannot be read");
+    const QByteArray sealed = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw StoreError("secure store entry cannot be read");
+    file.close();
+    return sealed;
+}
+
+QString cleanAbsolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Moves the store's files from `from` to `to` (which does not exist). The whole
+// folder is renamed when it can be; otherwise (another volume) the files are
+// copied into a staging folder that takes the final name only once complete,
+// so an interrupted move is redone at the next start. False when nothing moved.
+bool moveFolder(const QString& from, const QString& to) {
+    if (!QDir().mkpath(QFileInfo(to).absolutePath())) return false;
+    if (!QDir().rename(from, to)) {
+        const QString staging = to + QStringLiteral(".moving");
+        QDir(staging).removeRecursively();
+        try {
+            ensureFolder(staging);
+        } catch (const StoreError&) {
+            return false;
+        }
+        for (const QString& name : filesIn(from)) {
+            const QString copy = staging + u'/' + name;
+            if (!QFile::copy(from + u'/' + name, copy) || !QFile::setPermissions(copy, kFileMode)) {
+                QDir(staging).removeRecursively();
+                return false;
+            }
+        }
+        if (!QDir().rename(staging, to)) {
+            QDir(staging).removeRecursively();
+            return false;
+        }
+    }
+    QFile::setPermissions(to, kFolderMode);
+    for (const QString& name : filesIn(to)) QFile::setPermissions(to + u'/' + name, kFileMode);
+    if (QFileInfo::exists(from) && !QDir(from).removeRecursively()) {
+        qCWarning(lcSecureStore) << "the previous secure store folder could not be removed";
+    }
+    return true;
+}
+
 }  // namespace
 
-EncryptedFileStore::EncryptedFileStore(QString folder, std::unique_ptr<KeyProvider> keys)
-    : _folder(std::move(folder)), _keys(std::move(keys)) {
+EncryptedFileStore::EncryptedFileStore(QString folder, std::unique_ptr<KeyProvider> keys, QString previousFolder)
+    : _folder(std::move(folder)), _keys(std::move(keys)), _previousFolder(std::move(previousFolder)) {
     ensureSodium();
 }
 
 EncryptedFileStore::~EncryptedFileStore() = default;
 
 QString EncryptedFileStore::defaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/secure");
+}
+
+QString EncryptedFileStore::previousDefaultFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/secure");
 }
 
-QString EncryptedFileStore::entryPath(const QString& key) const {
-    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
-    return _folder + u'/' + QString::fromLatin1(digest.toHex()) + QStringLiteral(".entry");
+void EncryptedFileStore::_moveFromPreviousFolder() {
+    if (_previousFolder.isEmpty()) return;
+    const QString from = cleanAbsolute(_previousFolder);
+    const QString to = cleanAbsolute(_folder);
+    _previousFolder.clear();
+    if (from == to || to.startsWith(from + u'/') || from.startsWith(to + u'/')) return;
+    if (!QFileInfo(from).isDir() || QFileInfo::exists(to)) return;
+    if (!moveFolder(from, to)) {
+        qCWarning(lcSecureStore) << "moving the secure store to its new folder failed; it starts empty";
+    }
+}
+
+QCoro::Task<QString> EncryptedFileStore::entryPath(QString key) {
+    const QByteArray masterKey = co_await _keys->masterKey();
+    checkKey(masterKey);
+    co_return _folder + u'/' + keyedFileName(key, masterKey);
 }
 
 QCoro::Task<std::optional<QString>> EncryptedFileStore::read(QString key) {
     const auto turn = co_await _queue.turn();
+    _moveFromPreviousFolder();
     const QByteArray masterKey = co_await _keys->masterKey();
     checkKey(masterKey);
 
-    QFile file(entryPath(key));
-    if (!file.exists()) co_return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) throw StoreError("secure store entry cannot be read");
-    const QByteArray sealed = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw StoreError("secure store entry cannot be read");
+    const QString path = _folder + u'/' + keyedFileName(key, masterKey);
+    QFile file(path);
+    QFile previous(_folder + u'/' + previousFileName(key));
+    const bool renameAfterReading = !file.exists();
+    QFile& source = renameAfterReading ? previous : file;
+    if (!source.exists()) co_return std::nullopt;
 
-    QByteArray plain = unseal(sealed, key, masterKey);
+    QByteArray plain = unseal(readSealed(source), key, masterKey);
     const Wipe wipePlain{plain};
+    // The sealed bytes are bound to the entry's name, not to its file: the
+    // file takes the keyed name as it is.
+    if (renameAfterReading && !previous.rename(path)) {
+        qCWarning(lcSecureStore) << "renaming an entry failed:" << previous.errorString();
+    }
     co_return QString::fromUtf8(plain);
 }
 
 QCoro::Task<> EncryptedFileStore::write(QString key, QString value) {
     const auto turn = co_await _queue.turn();
+    _moveFromPreviousFolder();
     const QByteArray masterKey = co_await _keys->masterKey();
     checkKey(masterKey);
 
@@ -132,22 +232,32 @@ QCoro::Task<> EncryptedFileStore::write(QString key, QString value) {
     const QByteArray sealed = seal(plain, key, masterKey);
 
     ensureFolder(_folder);
-    QSaveFile file(entryPath(key));
+    QSaveFile file(_folder + u'/' + keyedFileName(key, masterKey));
     // The temporary file gets the private mode before anything is written.
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kFileMode) ||
         file.write(sealed) != sealed.size() || !file.commit()) {
         qCWarning(lcSecureStore) << "writing an entry failed:" << file.errorString();
         throw StoreError("secure store entry cannot be written");
     }
+    // The keyed file is read first, so a previous one left behind is only a name.
+    QFile previous(_folder + u'/' + previousFileName(key));
+    if (previous.exists() && !previous.remove()) {
+        qCWarning(lcSecureStore) << "removing a previously named entry failed:" << previous.errorString();
+    }
 }
 
 QCoro::Task<> EncryptedFileStore::remove(QString key) {
     const auto turn = co_await _queue.turn();
+    _moveFromPreviousFolder();
     // Asked for like every other operation: without the keychain the store fails as a whole.
-    co_await _keys->masterKey();
+    const QByteArray masterKey = co_await _keys->masterKey();
+    checkKey(masterKey);
 
-    QFile file(entryPath(key));
-    if (file.exists() && !file.remove()) throw StoreError("secure store entry cannot be removed");
+    // A previously named file left behind would be read back, so both must go.
+    for (const QString& name : {keyedFileName(key, masterKey), previousFileName(key)}) {
+        QFile file(_folder + u'/' + name);
+        if (file.exists() && !file.remove()) throw StoreError("secure store entry cannot be removed");
+    }
 }
 
 }  // namespace torvan

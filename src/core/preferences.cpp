@@ -5,14 +5,39 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSaveFile>
 
-namespace torvan {
+#include <utility>
 
-Preferences::Preferences(QString filePath) : _filePath(std::move(filePath)) {}
+Q_LOGGING_CATEGORY(lcPreferences, "torvan.preferences")
+
+namespace torvan {
+namespace {
+
+constexpr auto kFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString cleanAbsolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// Moves the file once to its new place; a failure leaves it where it was.
+void moveFile(const QString& from, const QString& to) {
+    if (from.isEmpty() || cleanAbsolute(from) == cleanAbsolute(to)) return;
+    if (!QFileInfo(from).isFile() || QFileInfo::exists(to)) return;
+    if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !QFile::rename(from, to)) {
+        qCWarning(lcPreferences) << "moving the preferences file to its new folder failed";
+        return;
+    }
+    QFile::setPermissions(to, kFileMode);
+}
+
+}  // namespace
+
+Preferences::Preferences(QString filePath, QString previousFilePath)
+    : _filePath(std::move(filePath)), _previousFilePath(std::move(previousFilePath)) {}
 
 const Json& Preferences::_entries() {
     if (_loaded) return *_loaded;
+    moveFile(std::exchange(_previousFilePath, QString()), _filePath);
     QFile file(_filePath);
     if (!file.exists()) {
         _loaded = Json::object();
@@ -34,7 +59,9 @@ void Preferences::_store(Json entries) {
     const QString folder = QFileInfo(_filePath).absolutePath();
     if (!QDir().mkpath(folder)) throw StoreError("preferences folder cannot be created");
     QSaveFile file(_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The temporary file is made private before anything is written; it takes
+    // the place of the old file whatever that one's mode was.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kFileMode)) {
         throw StoreError("preferences file cannot be written: " + file.errorString().toStdString());
     }
     const std::string text = entries.dump();

@@ -4,15 +4,20 @@
 #include "support/real_keychain.h"
 #include "support/run_task.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
+#include <QStandardPaths>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <qcorosignal.h>
 #include <qcorotimer.h>
 #include <qt6keychain/keychain.h>
+
+#include <sys/stat.h>
 
 using namespace torvan;
 using namespace std::chrono_literals;
@@ -68,6 +73,53 @@ QString largeText() {
     return text;
 }
 
+// How earlier versions named an entry's file: SHA-256 of the key, unkeyed.
+QString sha256Name(const QString& key) {
+    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex()) +
+           QStringLiteral(".entry");
+}
+
+// Leaves `value` under `key` the way earlier versions stored it: the same
+// sealing (bound to the key's name), in a file named by the unkeyed hash.
+QString writePreviouslyNamed(EncryptedFileStore& store, const QString& key, const QString& value) {
+    runTask(store.write(key, value));
+    const QString previous = store.folder() + u'/' + sha256Name(key);
+    if (!QFile::rename(runTask(store.entryPath(key)), previous)) return {};
+    return previous;
+}
+
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+const auto kOwnerRw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const auto kAnyMode = kOwnerRw | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                      QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
+                      QFileDevice::ExeOther;
+
+bool isPrivateFolder(const QString& folder) {
+    return (QFile::permissions(folder) & kAnyMode) == (kOwnerRw | QFileDevice::ExeOwner);
+}
+
+bool holdsOnlyPrivateFiles(const QString& folder) {
+    for (const QString& name : namesIn(folder)) {
+        if ((QFile::permissions(folder + u'/' + name) & kAnyMode) != kOwnerRw) return false;
+    }
+    return true;
+}
+
+// A temporary folder on another file system than QTemporaryDir's, when there is one.
+std::unique_ptr<QTemporaryDir> dirOnAnotherVolume(const QString& than) {
+    struct stat here {}, there {};
+    const QString shm = QStringLiteral("/dev/shm");
+    if (::stat(QFile::encodeName(than).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(shm).constData(), &there) != 0 || here.st_dev == there.st_dev) {
+        return nullptr;
+    }
+    auto dir = std::make_unique<QTemporaryDir>(shm + QStringLiteral("/store-test-XXXXXX"));
+    return dir->isValid() ? std::move(dir) : nullptr;
+}
+
 }  // namespace
 
 class EncryptedFileStoreTest : public QObject {
@@ -88,6 +140,15 @@ private slots:
     void filesAndFolderArePrivate();
     void missingKeychainFailsEveryOperation();
     void quickWritesOfOneKeyEndWithTheLast();
+    void fileNamesAreKeyedByTheMasterKey();
+    void previouslyNamedEntryTakesTheKeyedName_data();
+    void previouslyNamedEntryTakesTheKeyedName();
+    void damagedPreviouslyNamedEntryIsNotRenamed();
+    void entriesMoveFromThePreviousFolder_data();
+    void entriesMoveFromThePreviousFolder();
+    void previousFolderIsLeftAlone_data();
+    void previousFolderIsLeftAlone();
+    void programFoldersKeepEntriesAcrossRestarts();
     void realKeychainKeepsTheMasterKey();
 
 private:
@@ -123,8 +184,9 @@ void EncryptedFileStoreTest::roundTrip() {
     EncryptedFileStore again(_folder, fixedKey());
     QCOMPARE(runTask(again.read(key)), std::optional<QString>(value));
     // The file stays inside the folder whatever the key looks like.
-    QCOMPARE(filesUnder(_dir->path()), QStringList{store.entryPath(key)});
-    QVERIFY(store.entryPath(key).startsWith(_folder + u'/'));
+    const QString path = runTask(store.entryPath(key));
+    QCOMPARE(filesUnder(_dir->path()), QStringList{path});
+    QVERIFY(path.startsWith(_folder + u'/'));
 }
 
 void EncryptedFileStoreTest::overwriteKeepsTheLastValue() {
@@ -144,7 +206,7 @@ void EncryptedFileStoreTest::removeDeletesTheEntry() {
     runTask(store.remove(QStringLiteral("a")));
     QCOMPARE(runTask(store.read(QStringLiteral("a"))), std::nullopt);
     QCOMPARE(runTask(store.read(QStringLiteral("b"))), std::optional<QString>(QStringLiteral("2")));
-    QVERIFY(!QFile::exists(store.entryPath(QStringLiteral("a"))));
+    QVERIFY(!QFile::exists(runTask(store.entryPath(QStringLiteral("a")))));
     runTask(store.remove(QStringLiteral("a")));  // a missing entry is fine
 }
 
@@ -174,7 +236,7 @@ void EncryptedFileStoreTest::damagedFileIsAnError() {
     const QString key = QStringLiteral("torvan_access_token");
     runTask(store.write(key, QStringLiteral("a token long enough to have a body")));
 
-    QFile file(store.entryPath(key));
+    QFile file(runTask(store.entryPath(key)));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QByteArray bytes = file.readAll();
     file.close();
@@ -195,6 +257,11 @@ void EncryptedFileStoreTest::wrongKeyIsAnError() {
     EncryptedFileStore writer(_folder, fixedKey('a'));
     runTask(writer.write(QStringLiteral("k"), QStringLiteral("value")));
     EncryptedFileStore reader(_folder, fixedKey('b'));
+    // Another key looks for another file name, so the entry is not even found...
+    QCOMPARE(runTask(reader.read(QStringLiteral("k"))), std::nullopt);
+    // ...and under the name that key looks for, it does not decrypt.
+    QVERIFY(QFile::copy(runTask(writer.entryPath(QStringLiteral("k"))),
+                        runTask(reader.entryPath(QStringLiteral("k")))));
     QVERIFY(throwsStoreError(reader.read(QStringLiteral("k"))));
 }
 
@@ -202,9 +269,9 @@ void EncryptedFileStoreTest::fileMovedToAnotherKeyIsAnError() {
     EncryptedFileStore store(_folder, fixedKey());
     runTask(store.write(QStringLiteral("torvan_workspace_v2_1"), QStringLiteral("{\"records\":[]}")));
     runTask(store.write(QStringLiteral("torvan_workspace_v2_2"), QStringLiteral("{}")));
-    const QString target = store.entryPath(QStringLiteral("torvan_workspace_v2_2"));
+    const QString target = runTask(store.entryPath(QStringLiteral("torvan_workspace_v2_2")));
     QVERIFY(QFile::remove(target));
-    QVERIFY(QFile::copy(store.entryPath(QStringLiteral("torvan_workspace_v2_1")), target));
+    QVERIFY(QFile::copy(runTask(store.entryPath(QStringLiteral("torvan_workspace_v2_1"))), target));
     QVERIFY(throwsStoreError(store.read(QStringLiteral("torvan_workspace_v2_2"))));
 }
 
@@ -238,7 +305,7 @@ void EncryptedFileStoreTest::filesAndFolderArePrivate() {
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    const auto fileMode = QFile::permissions(store.entryPath(QStringLiteral("k")));
+    const auto fileMode = QFile::permissions(runTask(store.entryPath(QStringLiteral("k"))));
     QCOMPARE(fileMode & (owner | QFileDevice::ExeOwner | others), owner);
     const auto folderMode = QFile::permissions(_folder);
     QCOMPARE(folderMode & (owner | QFileDevice::ExeOwner | others), owner | QFileDevice::ExeOwner);
@@ -271,6 +338,174 @@ void EncryptedFileStoreTest::quickWritesOfOneKeyEndWithTheLast() {
     runTask(std::move(second));
     QCOMPARE(runTask(std::move(read)), std::optional<QString>(QStringLiteral("second")));
     QCOMPARE(runTask(store.read(QStringLiteral("k"))), std::optional<QString>(QStringLiteral("second")));
+}
+
+void EncryptedFileStoreTest::fileNamesAreKeyedByTheMasterKey() {
+    const QStringList keys{QStringLiteral("torvan_access_token"), QStringLiteral("torvan_workspace_v2_42"),
+                           QStringLiteral("torvan_workspace_v2_43")};
+    const QString otherFolder = _dir->filePath(QStringLiteral("other/secure"));
+    EncryptedFileStore store(_folder, fixedKey('a'));
+    EncryptedFileStore other(otherFolder, fixedKey('b'));
+    for (const QString& key : keys) {
+        runTask(store.write(key, QStringLiteral("v")));
+        runTask(other.write(key, QStringLiteral("v")));
+    }
+
+    const QStringList names = namesIn(_folder);
+    QCOMPARE(names.size(), keys.size());
+    static const QRegularExpression hexName(QStringLiteral("^[0-9a-f]{64}\\.entry$"));
+    for (const QString& name : names) {
+        QVERIFY2(hexName.match(name).hasMatch(), qPrintable(name));
+        // A guessed user id hashed without the master key matches no file.
+        for (const QString& key : keys) QVERIFY2(name != sha256Name(key), qPrintable(key));
+    }
+    // Another master key names the same entries differently.
+    for (const QString& name : namesIn(otherFolder)) QVERIFY2(!names.contains(name), qPrintable(name));
+}
+
+void EncryptedFileStoreTest::previouslyNamedEntryTakesTheKeyedName_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<std::optional<QString>>("expected");
+    QTest::newRow("read") << "read" << std::optional<QString>(QStringLiteral("старое"));
+    QTest::newRow("write") << "write" << std::optional<QString>(QStringLiteral("новое"));
+    QTest::newRow("remove") << "remove" << std::optional<QString>();
+}
+
+void EncryptedFileStoreTest::previouslyNamedEntryTakesTheKeyedName() {
+    QFETCH(QString, operation);
+    QFETCH(std::optional<QString>, expected);
+    const QString key = QStringLiteral("torvan_workspace_v2_42");
+    {
+        EncryptedFileStore earlier(_folder, fixedKey());
+        QVERIFY(!writePreviouslyNamed(earlier, key, QStringLiteral("старое")).isEmpty());
+        runTask(earlier.write(QStringLiteral("other"), QStringLiteral("x")));
+    }
+    QVERIFY(namesIn(_folder).contains(sha256Name(key)));
+
+    EncryptedFileStore store(_folder, fixedKey());
+    if (operation == u"read") {
+        QCOMPARE(runTask(store.read(key)), expected);
+    } else if (operation == u"write") {
+        runTask(store.write(key, *expected));
+    } else {
+        runTask(store.remove(key));
+    }
+
+    const QString keyed = runTask(store.entryPath(key));
+    QCOMPARE(QFile::exists(keyed), expected.has_value());
+    QVERIFY(!namesIn(_folder).contains(sha256Name(key)));
+    QCOMPARE(namesIn(_folder).size(), expected ? 2 : 1);
+    // A restart reads what is now under the keyed name.
+    EncryptedFileStore again(_folder, fixedKey());
+    QCOMPARE(runTask(again.read(key)), expected);
+    QCOMPARE(runTask(again.read(QStringLiteral("other"))), std::optional<QString>(QStringLiteral("x")));
+    QVERIFY(holdsOnlyPrivateFiles(_folder));
+}
+
+void EncryptedFileStoreTest::damagedPreviouslyNamedEntryIsNotRenamed() {
+    const QString key = QStringLiteral("torvan_access_token");
+    EncryptedFileStore earlier(_folder, fixedKey('a'));
+    const QString previous = writePreviouslyNamed(earlier, key, QStringLiteral("token"));
+    QVERIFY(!previous.isEmpty());
+
+    EncryptedFileStore store(_folder, fixedKey('b'));  // the keychain's key was replaced
+    QVERIFY(throwsStoreError(store.read(key)));
+    QCOMPARE(namesIn(_folder), QStringList{sha256Name(key)});
+    // Writing a new value replaces it.
+    runTask(store.write(key, QStringLiteral("new")));
+    QCOMPARE(filesUnder(_folder), QStringList{runTask(store.entryPath(key))});
+    QCOMPARE(runTask(store.read(key)), std::optional<QString>(QStringLiteral("new")));
+}
+
+void EncryptedFileStoreTest::entriesMoveFromThePreviousFolder_data() {
+    QTest::addColumn<bool>("anotherVolume");
+    QTest::newRow("same volume") << false;
+    QTest::newRow("another volume") << true;
+}
+
+void EncryptedFileStoreTest::entriesMoveFromThePreviousFolder() {
+    QFETCH(bool, anotherVolume);
+    std::unique_ptr<QTemporaryDir> roaming;
+    if (anotherVolume) {
+        roaming = dirOnAnotherVolume(_dir->path());
+        if (!roaming) QSKIP("no other file system to move from");
+    } else {
+        roaming = std::make_unique<QTemporaryDir>();
+    }
+    const QString previousFolder = roaming->filePath(QStringLiteral("Roaming/Torvan/secure"));
+    {
+        EncryptedFileStore earlier(previousFolder, fixedKey());
+        runTask(earlier.write(QStringLiteral("torvan_access_token"), QStringLiteral("токен")));
+        QVERIFY(!writePreviouslyNamed(earlier, QStringLiteral("torvan_workspace_v2_7"), QStringLiteral("{}"))
+                     .isEmpty());
+    }
+    const QStringList names = namesIn(previousFolder);
+    QCOMPARE(names.size(), 2);
+
+    const QString folder = _dir->filePath(QStringLiteral("Local/Torvan/secure"));
+    EncryptedFileStore store(folder, fixedKey(), previousFolder);
+    QCOMPARE(runTask(store.read(QStringLiteral("torvan_access_token"))),
+             std::optional<QString>(QStringLiteral("токен")));
+    QCOMPARE(runTask(store.read(QStringLiteral("torvan_workspace_v2_7"))), std::optional<QString>(QStringLiteral("{}")));
+
+    QVERIFY(!QFileInfo::exists(previousFolder));
+    QVERIFY(QFileInfo::exists(roaming->filePath(QStringLiteral("Roaming/Torvan"))));  // only "secure" goes
+    QCOMPARE(namesIn(folder).size(), 2);
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral(".moving")));
+    QVERIFY(isPrivateFolder(folder));
+    QVERIFY(holdsOnlyPrivateFiles(folder));
+}
+
+void EncryptedFileStoreTest::previousFolderIsLeftAlone_data() {
+    QTest::addColumn<QString>("previous");   // relative to the temporary folder
+    QTest::addColumn<bool>("newFolderExists");
+    QTest::newRow("new folder already used") << "roaming/secure" << true;
+    QTest::newRow("the same folder") << "app/secure" << true;
+    QTest::newRow("the same folder spelled otherwise") << "app/./x/../secure/" << true;
+    QTest::newRow("no previous folder") << "roaming/secure" << false;
+}
+
+void EncryptedFileStoreTest::previousFolderIsLeftAlone() {
+    QFETCH(QString, previous);
+    QFETCH(bool, newFolderExists);
+    const QString previousFolder = _dir->filePath(previous);
+    const bool previousExists = QDir::cleanPath(previousFolder) != QDir::cleanPath(_folder);
+    if (previousExists && newFolderExists) {
+        EncryptedFileStore earlier(previousFolder, fixedKey());
+        runTask(earlier.write(QStringLiteral("k"), QStringLiteral("roaming")));
+    }
+    if (newFolderExists) {
+        EncryptedFileStore current(_folder, fixedKey());
+        runTask(current.write(QStringLiteral("k"), QStringLiteral("local")));
+    }
+    const QStringList before = filesUnder(_dir->path());
+
+    EncryptedFileStore store(_folder, fixedKey(), previousFolder);
+    QCOMPARE(runTask(store.read(QStringLiteral("k"))),
+             newFolderExists ? std::optional<QString>(QStringLiteral("local")) : std::nullopt);
+    QCOMPARE(filesUnder(_dir->path()), before);
+}
+
+void EncryptedFileStoreTest::programFoldersKeepEntriesAcrossRestarts() {
+    // The folders the program uses: on this system both are the same one, which must survive.
+    QStandardPaths::setTestModeEnabled(true);
+    const auto testMode = qScopeGuard([] { QStandardPaths::setTestModeEnabled(false); });
+    const QString folder = EncryptedFileStore::defaultFolder();
+    QVERIFY(folder.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/'));
+    QDir(folder).removeRecursively();
+    const auto cleanup = qScopeGuard([&] {
+        QDir(folder).removeRecursively();
+        QDir().rmdir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    });
+
+    {
+        EncryptedFileStore store(folder, fixedKey(), EncryptedFileStore::previousDefaultFolder());
+        runTask(store.write(QStringLiteral("torvan_access_token"), QStringLiteral("токен")));
+    }
+    EncryptedFileStore store(folder, fixedKey(), EncryptedFileStore::previousDefaultFolder());
+    QCOMPARE(runTask(store.read(QStringLiteral("torvan_access_token"))),
+             std::optional<QString>(QStringLiteral("токен")));
+    QCOMPARE(namesIn(folder).size(), 1);
 }
 
 void EncryptedFileStoreTest::realKeychainKeepsTheMasterKey() {

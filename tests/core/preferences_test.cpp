@@ -23,6 +23,17 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QFileDevice::Permissions modeOf(const QString& path) {
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                     QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                     QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFile::permissions(path) & all;
+}
+
+const QFileDevice::Permissions kPrivate = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFileDevice::Permissions kReadableByAll =
+    kPrivate | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
 }  // namespace
 
 class PreferencesTest : public QObject {
@@ -35,6 +46,10 @@ private slots:
     void entryOfAnotherKindFails();
     void unreadableFileFails();
     void failedWriteKeepsTheEntries();
+    void fileIsPrivateToTheUser_data();
+    void fileIsPrivateToTheUser();
+    void fileMovesFromThePreviousPlace_data();
+    void fileMovesFromThePreviousPlace();
 };
 
 void PreferencesTest::writesAndReadsEntries() {
@@ -108,6 +123,58 @@ void PreferencesTest::failedWriteKeepsTheEntries() {
 
     QVERIFY_THROWS_EXCEPTION(StoreError, runTask(preferences.writeText(QStringLiteral("a"), QStringLiteral("2"))));
     QCOMPARE(runTask(preferences.readText(QStringLiteral("a"))).value(), QStringLiteral("1"));
+}
+
+void PreferencesTest::fileIsPrivateToTheUser_data() {
+    QTest::addColumn<bool>("existing");  // a file written by an earlier version, readable by all
+    QTest::newRow("new file") << false;
+    QTest::newRow("file that was 0644") << true;
+}
+
+void PreferencesTest::fileIsPrivateToTheUser() {
+    QFETCH(bool, existing);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    if (existing) {
+        writeFile(path, R"({"draft":"{}"})");
+        QVERIFY(QFile::setPermissions(path, kReadableByAll));
+        QCOMPARE(modeOf(path), kReadableByAll);
+    }
+    Preferences preferences(path);
+    runTask(preferences.writeText(QStringLiteral("feed"), QStringLiteral("[]")));
+    QCOMPARE(modeOf(path), kPrivate);
+    runTask(preferences.writeInteger(QStringLiteral("feed_at"), 1));
+    QCOMPARE(modeOf(path), kPrivate);
+    QCOMPARE(runTask(preferences.readText(QStringLiteral("draft"))).has_value(), existing);
+}
+
+void PreferencesTest::fileMovesFromThePreviousPlace_data() {
+    QTest::addColumn<bool>("newFileExists");
+    QTest::newRow("moved") << false;
+    QTest::newRow("new file already used") << true;
+}
+
+void PreferencesTest::fileMovesFromThePreviousPlace() {
+    QFETCH(bool, newFileExists);
+    QTemporaryDir dir;
+    const QString previous = dir.filePath(QStringLiteral("Roaming/Torvan/preferences.json"));
+    const QString path = dir.filePath(QStringLiteral("Local/Torvan/preferences.json"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Roaming/Torvan"))));
+    writeFile(previous, R"({"draft":"roaming"})");
+    QVERIFY(QFile::setPermissions(previous, kReadableByAll));
+    if (newFileExists) {
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Local/Torvan"))));
+        writeFile(path, R"({"draft":"local"})");
+    }
+
+    Preferences preferences(path, previous);
+    QCOMPARE(runTask(preferences.readText(QStringLiteral("draft"))).value(),
+             newFileExists ? QStringLiteral("local") : QStringLiteral("roaming"));
+    QCOMPARE(QFile::exists(previous), newFileExists);
+    if (!newFileExists) QCOMPARE(modeOf(path), kPrivate);
+    runTask(preferences.writeText(QStringLiteral("feed"), QStringLiteral("[]")));
+    QCOMPARE(QFile::exists(previous), newFileExists);
+    QCOMPARE(modeOf(path), kPrivate);
 }
 
 QTEST_GUILESS_MAIN(PreferencesTest)
