@@ -4,8 +4,7 @@
 
 namespace torvan::app {
 
-ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-    setTextFormat(Qt::PlainText);
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : kit::Label(text, parent) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // A one-line label that cuts its text with an ellipsis to the width it gets.
 
-#include <QLabel>
+#include "widgets/kit/label.h"
 
 namespace torvan::app {
 
-class ElidedLabel : public QLabel {
+class ElidedLabel : public kit::Label {
     Q_OBJECT
 public:
     explicit ElidedLabel(const QString& text = {}, QWidget* parent = nullptr);

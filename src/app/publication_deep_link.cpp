@@ -8,6 +8,7 @@
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/progress_ring.h"
 
 #include <QLabel>
@@ -35,7 +36,7 @@ PublicationDeepLink::PublicationDeepLink(AppController& controller, qint64 publi
     failureLayout->addStretch(1);
     auto* icon = new kit::IconView(QStringLiteral("link_off"), 42, kit::IconView::Role::OnSurfaceVariant, failureBody);
     failureLayout->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* text = new QLabel(kFailureText, failureBody);
+    auto* text = new kit::Label(kFailureText, failureBody);
     text->setObjectName(QStringLiteral("deep-link-failure"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

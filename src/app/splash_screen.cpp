@@ -1,6 +1,7 @@
 #include "app/splash_screen.h"
 
 #include "core/brand_colors.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/progress_ring.h"
 
 #include <QLabel>
@@ -23,7 +24,7 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("splash"));
     setAutoFillBackground(false);
 
-    auto* tile = new QLabel(brand::kProductName.left(1), this);
+    auto* tile = new kit::Label(brand::kProductName.left(1), this);
     tile->setObjectName(QStringLiteral("splash-tile"));
     tile->setFixedSize(76, 76);
     tile->setAlignment(Qt::AlignCenter);
@@ -31,7 +32,7 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
     tile->setStyleSheet(QStringLiteral("background-color: %1; color: white; border-radius: 8px;")
                             .arg(QColor(brand::kOrange).name()));
 
-    auto* title = new QLabel(brand::kProductName, this);
+    auto* title = new kit::Label(brand::kProductName, this);
     title->setObjectName(QStringLiteral("splash-title"));
     title->setAlignment(Qt::AlignCenter);
     title->setFont(heaviest(30));

@@ -10,6 +10,7 @@
 #include "core/json.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 
 #include <QHBoxLayout>
@@ -176,7 +177,7 @@ TorvanDrawer::TorvanDrawer(AppController& controller, bool permanent, Navigator*
     auto* brandRow = new QHBoxLayout;
     brandRow->setSpacing(11);
     brandRow->addWidget(new app::BrandTile(42, 8, 24, header));
-    auto* product = new QLabel(brand::kProductName, header);
+    auto* product = new kit::Label(brand::kProductName, header);
     product->setFont(kit::font(22, 900));
     kit::roles::setTextColor(product, Qt::white);
     brandRow->addWidget(product);
@@ -254,7 +255,7 @@ TorvanDrawer::TorvanDrawer(AppController& controller, bool permanent, Navigator*
     _profile = row(QStringLiteral("drawer-profile"), QStringLiteral("account_circle"), QStringLiteral("Профиль"), tab(4));
 
     list->addSpacing(16);
-    auto* footer = new QLabel(kFooter, content);
+    auto* footer = new kit::Label(kFooter, content);
     footer->setObjectName(QStringLiteral("drawer-footer"));
     footer->setFont(kit::font(12, 400));
     kit::roles::setTextColor(footer, QColor::fromRgba(0xFF66707D));

@@ -15,6 +15,7 @@
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 #include "widgets/kit/numeric_field.h"
 #include "widgets/kit/scroll_page.h"
@@ -77,7 +78,7 @@ ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publ
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(12);
 
-    auto* typeLabel = new QLabel(QStringLiteral("Тип публикации"), content);
+    auto* typeLabel = new kit::Label(QStringLiteral("Тип публикации"), content);
     typeLabel->setObjectName(QStringLiteral("compose-type-label"));
     typeLabel->setFont(kit::font(theme.text.labelLarge));
     kit::roles::setTextColor(typeLabel, kit::roles::onSurfaceVariant(this));
@@ -128,7 +129,7 @@ ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publ
     // The kit's field has no suffix slot: the currency sign goes at the end of its box.
     if (auto* box = _price->findChild<QWidget*>(QStringLiteral("text-field-box"))) {
         if (auto* row = qobject_cast<QHBoxLayout*>(box->layout())) {
-            auto* suffix = new QLabel(QStringLiteral("₽"), box);
+            auto* suffix = new kit::Label(QStringLiteral("₽"), box);
             suffix->setObjectName(QStringLiteral("compose-price-suffix"));
             suffix->setFont(kit::font(theme.text.bodyLarge));
             kit::roles::setTextColor(suffix, kit::roles::onSurfaceVariant(this));

@@ -2,6 +2,7 @@
 
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -33,7 +34,7 @@ PhotoThumbnail::PhotoThumbnail(const QString& path, QWidget* parent)
     : QWidget(parent), _path(path), _image(coverImage(path, kSide * 2)) {
     setObjectName(QStringLiteral("compose-photo"));
     setFixedSize(kSide, kSide);
-    setToolTip(path.section(u'/', -1));
+    setToolTip(kit::plainToolTip(path.section(u'/', -1)));
     _remove = new kit::IconButton(QStringLiteral("close"), QStringLiteral("Удалить фото"),
                                   kit::IconButton::Variant::Tonal, this);
     _remove->setObjectName(QStringLiteral("compose-photo-remove"));

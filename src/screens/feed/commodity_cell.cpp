@@ -3,6 +3,7 @@
 #include "screens/feed/market_numbers.h"
 #include "screens/feed/sparkline.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 
 #include <QHBoxLayout>
@@ -21,9 +22,9 @@ void setText(QLabel* label, const QString& text) {
 
 CommodityCell::CommodityCell(QWidget* parent)
     : QWidget(parent),
-      _name(new QLabel(this)),
-      _price(new QLabel(this)),
-      _change(new QLabel(this)),
+      _name(new kit::Label(this)),
+      _price(new kit::Label(this)),
+      _change(new kit::Label(this)),
       _sparkline(new Sparkline(this)) {
     setObjectName(QStringLiteral("market-commodity"));
     _name->setObjectName(QStringLiteral("market-commodity-name"));

@@ -5,6 +5,7 @@
 #include "widgets/common/clamped_text.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,10 +38,10 @@ QWidget* makeRateCell(QWidget* parent) {
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* code = new QLabel(cell);
+    auto* code = new kit::Label(cell);
     code->setObjectName(QStringLiteral("market-rate-code"));
     code->setFont(kit::font(13, 700));
-    auto* value = new QLabel(cell);
+    auto* value = new kit::Label(cell);
     value->setObjectName(QStringLiteral("market-rate-value"));
     value->setFont(kit::font(16, 900));
     column->addWidget(code);
@@ -66,7 +67,7 @@ MarketOverview::MarketOverview(QWidget* parent) : kit::Card(kit::Card::Variant::
     header->setSpacing(8);
     auto* icon = new kit::IconView(QStringLiteral("show_chart"), 22, this);
     icon->setColor(QColor::fromRgba(detail::kMarketAccent));
-    auto* title = new QLabel(QStringLiteral("Рынок"), this);
+    auto* title = new kit::Label(QStringLiteral("Рынок"), this);
     title->setObjectName(QStringLiteral("market-title"));
     title->setFont(kit::font(theme.text.titleMedium));
     auto* source = new common::ClampedText(1, this);

@@ -9,6 +9,7 @@
 #include "widgets/kit/form_keys.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/scroll_page.h"
 #include "widgets/kit/segmented_button.h"
 #include "widgets/kit/text_field.h"
@@ -40,10 +41,10 @@ kit::TextField* makeField(const QString& label, const QString& name, QWidget* pa
 }
 
 // A label that runs an action when clicked.
-class ClickLabel : public QLabel {
+class ClickLabel : public kit::Label {
 public:
     ClickLabel(const QString& text, std::function<void()> action, QWidget* parent)
-        : QLabel(text, parent), _action(std::move(action)) {
+        : kit::Label(text, parent), _action(std::move(action)) {
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -75,14 +76,14 @@ AuthPanel::AuthPanel(AppController& controller, QWidget* parent)
     icon->setColor(QColor::fromRgba(kRust));
     column->addWidget(icon, 0, Qt::AlignHCenter);
 
-    _heading = new QLabel(content);
+    _heading = new kit::Label(content);
     _heading->setObjectName(QStringLiteral("auth-heading"));
     _heading->setFont(kit::font(theme.text.headlineSmall));
     _heading->setAlignment(Qt::AlignCenter);
     _heading->setWordWrap(true);
     column->addWidget(_heading);
 
-    auto* subtitle = new QLabel(QStringLiteral("Один аккаунт для сайта и приложения"), content);
+    auto* subtitle = new kit::Label(QStringLiteral("Один аккаунт для сайта и приложения"), content);
     subtitle->setObjectName(QStringLiteral("auth-subtitle"));
     subtitle->setFont(kit::font(theme.text.bodyMedium));
     subtitle->setAlignment(Qt::AlignCenter);

@@ -4,6 +4,7 @@
 #include "widgets/common/publication_card.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ OwnPublications::OwnPublications(AppController& controller, QWidget* parent)
     column->setSpacing(10);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Мои публикации"), this);
+    auto* title = new kit::Label(QStringLiteral("Мои публикации"), this);
     title->setObjectName(QStringLiteral("my-publications-title"));
     title->setFont(kit::font(kit::themeOf(this).text.titleLarge));
     header->addWidget(title, 1);

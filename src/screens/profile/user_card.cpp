@@ -6,6 +6,7 @@
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/text_field.h"
 
 #include <QEvent>
@@ -21,12 +22,12 @@ namespace {
 QString fieldText(const Json& user, const char* key) { return json::text(json::at(user, key)); }
 
 // A label that keeps one line and ends with an ellipsis when it does not fit.
-class ElidedLabel : public QLabel {
+class ElidedLabel : public kit::Label {
 public:
-    using QLabel::QLabel;
+    using kit::Label::Label;
     void setFullText(const QString& text) {
         _full = text;
-        setToolTip(text);
+        setToolTip(kit::plainToolTip(text));
         relayout();
     }
     QString fullText() const { return _full; }
@@ -66,7 +67,7 @@ UserCard::UserCard(const Json& user, QWidget* parent) : kit::Card(kit::Card::Var
     email->setFont(kit::font(theme.text.bodyMedium));
     email->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _emailLabel = email;
-    _cityLabel = new QLabel(this);
+    _cityLabel = new kit::Label(this);
     _cityLabel->setObjectName(QStringLiteral("profile-city-label"));
     _cityLabel->setFont(kit::font(theme.text.bodySmall));
     lines->addWidget(_nameLabel);
@@ -120,9 +121,9 @@ UserCard::UserCard(const Json& user, QWidget* parent) : kit::Card(kit::Card::Var
     passportRow->addWidget(badge, 0, Qt::AlignVCenter);
     auto* passportTexts = new QVBoxLayout;
     passportTexts->setSpacing(2);
-    auto* passportTitle = new QLabel(QStringLiteral("Паспорт специалиста"), passport);
+    auto* passportTitle = new kit::Label(QStringLiteral("Паспорт специалиста"), passport);
     passportTitle->setFont(kit::font(theme.text.titleMedium));
-    _passportHint = new QLabel(QStringLiteral("Документы, компетенции и публичная проверяемая ссылка"), passport);
+    _passportHint = new kit::Label(QStringLiteral("Документы, компетенции и публичная проверяемая ссылка"), passport);
     _passportHint->setFont(kit::font(theme.text.bodySmall));
     _passportHint->setWordWrap(true);
     passportTexts->addWidget(passportTitle);

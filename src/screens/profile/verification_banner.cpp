@@ -4,6 +4,7 @@
 #include "widgets/kit/flow_layout.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,11 +28,11 @@ VerificationBanner::VerificationBanner(QWidget* parent) : kit::Card(kit::Card::V
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Подтвердите email"), this);
+    auto* title = new kit::Label(QStringLiteral("Подтвердите email"), this);
     title->setObjectName(QStringLiteral("verification-title"));
     title->setFont(kit::font(theme.text.titleMedium));
     texts->addWidget(title);
-    auto* text = new QLabel(QStringLiteral("Откройте письмо от Torvan и перейдите по ссылке. "
+    auto* text = new kit::Label(QStringLiteral("Откройте письмо от Torvan и перейдите по ссылке. "
                                            "До подтверждения публикации и ответы недоступны."),
                             this);
     text->setObjectName(QStringLiteral("verification-text"));

@@ -6,6 +6,7 @@
 #include "screens/publication/horizontal_strip.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 #include "widgets/network_image.h"
 
@@ -43,17 +44,16 @@ AnswerItem::AnswerItem(Json answer, QWidget* parent) : QWidget(parent), _answer(
     _verified = verified;
     header->addWidget(verified, 0, Qt::AlignVCenter);
     header->addStretch(1);
-    _date = new QLabel(common::formatDate(json::at(_answer, "created_at")), this);
+    _date = new kit::Label(common::formatDate(json::at(_answer, "created_at")), this);
     _date->setObjectName(QStringLiteral("answer-date"));
     _date->setFont(kit::font(theme.text.bodySmall));
     header->addWidget(_date, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
-    _body = new QLabel(json::displayText(_answer, "body"), this);
+    _body = new kit::Label(json::displayText(_answer, "body"), this);
     _body->setObjectName(QStringLiteral("answer-body"));
     _body->setFont(kit::font(theme.text.bodyMedium));
     _body->setWordWrap(true);
-    _body->setTextFormat(Qt::PlainText);
     _body->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(_body);
 

@@ -4,6 +4,7 @@
 #include "widgets/kit/card.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 
 #include <QEvent>
@@ -25,9 +26,9 @@ EngineeringWorkflowCard::EngineeringWorkflowCard(AppController& controller, qint
                    Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new QLabel(QStringLiteral("Ход заказа"), card);
+    auto* title = new kit::Label(QStringLiteral("Ход заказа"), card);
     title->setFont(kit::font(kit::themeOf(this).text.titleMedium));
-    _note = new QLabel(app::kPendingSectionTitle, card);
+    _note = new kit::Label(app::kPendingSectionTitle, card);
     _note->setObjectName(QStringLiteral("engineering-workflow-pending"));
     _note->setFont(kit::font(kit::themeOf(this).text.bodyMedium));
     _note->setWordWrap(true);

@@ -5,6 +5,7 @@
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/network_image.h"
 
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ QWidget* attachmentPage(const Json& element) {
     row->setSpacing(12);
     row->addWidget(new kit::IconView(QStringLiteral("attach_file"), 28, kit::IconView::Role::Primary, card));
     const QString name = json::displayText(element, "original_name");
-    auto* label = new QLabel(name.isEmpty() ? QStringLiteral("Вложение") : name, card);
+    auto* label = new kit::Label(name.isEmpty() ? QStringLiteral("Вложение") : name, card);
     label->setObjectName(QStringLiteral("publication-media-name"));
     label->setWordWrap(true);
     label->setFont(kit::font(kit::themeOf(card).text.titleSmall));
@@ -68,7 +69,7 @@ MediaPager::MediaPager(const JsonList& media, QWidget* parent) : QWidget(parent)
     _next = new kit::IconButton(QStringLiteral("chevron_right"), QStringLiteral("Дальше"),
                                 kit::IconButton::Variant::Tonal, this);
     _next->setObjectName(QStringLiteral("publication-media-next"));
-    _counter = new QLabel(this);
+    _counter = new kit::Label(this);
     _counter->setObjectName(QStringLiteral("publication-media-counter"));
     _counter->setFont(kit::font(12, 700));
     _counter->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 140); border-radius: 10px;"

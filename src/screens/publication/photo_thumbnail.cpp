@@ -2,6 +2,7 @@
 
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -12,7 +13,7 @@ namespace torvan::publication_detail {
 PhotoThumbnail::PhotoThumbnail(const QString& path, int side, QWidget* parent) : QWidget(parent), _path(path) {
     setObjectName(QStringLiteral("answer-thumbnail"));
     setFixedSize(side, side);
-    setToolTip(path);
+    setToolTip(kit::plainToolTip(path));
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();

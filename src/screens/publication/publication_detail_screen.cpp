@@ -22,6 +22,7 @@
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 
 #include <QEvent>
@@ -48,11 +49,10 @@ QScrollArea* makeScrollBody() {
 }
 
 QLabel* wrappedText(const QString& text, const QFont& font, const QString& name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new kit::Label(text, parent);
     label->setObjectName(name);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -163,7 +163,7 @@ QWidget* PublicationDetailScreen::_buildHeader() {
     row->addWidget(new kit::IconView(QStringLiteral("location_on"), 18, kit::IconView::Role::OnSurfaceVariant, header),
                    0, Qt::AlignVCenter);
     const Json& cityValue = json::at(_publication, "city");
-    auto* city = new QLabel(cityValue.is_null() ? QStringLiteral("Россия") : json::displayText(cityValue), header);
+    auto* city = new kit::Label(cityValue.is_null() ? QStringLiteral("Россия") : json::displayText(cityValue), header);
     city->setObjectName(QStringLiteral("publication-city"));
     city->setFont(kit::font(kit::themeOf(this).text.bodyMedium));
     _secondaryTexts << city;
@@ -182,14 +182,13 @@ QWidget* PublicationDetailScreen::_buildEmployerRow() {
                    Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new QLabel(publication_detail::employerName(_publication), _employerRow);
+    auto* name = new kit::Label(publication_detail::employerName(_publication), _employerRow);
     name->setObjectName(QStringLiteral("publication-employer-name"));
     name->setFont(kit::font(kit::themeOf(this).text.titleMedium.size, 700));
     name->setWordWrap(true);
-    name->setTextFormat(Qt::PlainText);
     // At most two lines; a longer name ends with an ellipsis.
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
-    auto* subtitle = new QLabel(QStringLiteral("Работодатель"), _employerRow);
+    auto* subtitle = new kit::Label(QStringLiteral("Работодатель"), _employerRow);
     subtitle->setFont(kit::font(kit::themeOf(this).text.bodySmall));
     _secondaryTexts << subtitle;
     texts->addWidget(name);
@@ -233,7 +232,7 @@ QWidget* PublicationDetailScreen::_buildAuthorRow() {
         row->addWidget(verified, 0, Qt::AlignVCenter);
     }
     row->addStretch(1);
-    auto* date = new QLabel(common::formatDate(publication_detail::publicationDate(_publication)), widget);
+    auto* date = new kit::Label(common::formatDate(publication_detail::publicationDate(_publication)), widget);
     date->setObjectName(QStringLiteral("publication-date"));
     date->setFont(kit::font(kit::themeOf(this).text.bodySmall));
     _secondaryTexts << date;
@@ -254,16 +253,15 @@ QWidget* PublicationDetailScreen::_buildAttributes() {
     const auto& theme = kit::themeOf(this);
     int line = 0;
     for (const auto& attribute : rows) {
-        auto* label = new QLabel(attribute.label, _attributesCard);
+        auto* label = new kit::Label(attribute.label, _attributesCard);
         label->setObjectName(QStringLiteral("publication-attribute-label"));
         label->setFont(kit::font(theme.text.bodyMedium));
         label->setWordWrap(true);
         _secondaryTexts << label;
-        auto* value = new QLabel(attribute.value, _attributesCard);
+        auto* value = new kit::Label(attribute.value, _attributesCard);
         value->setObjectName(QStringLiteral("publication-attribute-value"));
         value->setFont(kit::font(theme.text.bodyMedium.size, 700));
         value->setWordWrap(true);
-        value->setTextFormat(Qt::PlainText);
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(label, line, 0, Qt::AlignTop);

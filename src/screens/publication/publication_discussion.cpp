@@ -11,6 +11,7 @@
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 #include "widgets/kit/progress_ring.h"
 #include "widgets/kit/text_field.h"
@@ -49,11 +50,11 @@ PublicationDiscussion::PublicationDiscussion(AppController& controller, qint64 p
     column->addWidget(divider);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Обсуждение"), this);
+    auto* title = new kit::Label(QStringLiteral("Обсуждение"), this);
     title->setFont(kit::font(theme.text.titleLarge));
     header->addWidget(title);
     header->addStretch(1);
-    _count = new QLabel(this);
+    _count = new kit::Label(this);
     _count->setObjectName(QStringLiteral("discussion-count"));
     _count->setFont(kit::font(theme.text.bodyMedium));
     kit::roles::setTextColor(_count, kit::roles::onSurfaceVariant(this));

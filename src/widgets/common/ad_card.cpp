@@ -9,6 +9,7 @@
 #include "widgets/kit/flow_layout.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 #include "widgets/theme_widgets.h"
 
@@ -83,11 +84,11 @@ AdvertisingCard::AdvertisingCard(AppController& controller, Json ad, QWidget* pa
       _impressionTimer(new QTimer(this)),
       _picture(new detail::AdPicture(this)),
       _strip(new HouseStrip(this)),
-      _label(new QLabel(this)),
-      _marking(new QLabel(this)),
+      _label(new kit::Label(this)),
+      _marking(new kit::Label(this)),
       _title(new common::ClampedText(3, this)),
       _description(new common::ClampedText(6, this)),
-      _cta(new QLabel(this)),
+      _cta(new kit::Label(this)),
       _ctaIcon(new kit::IconView(QStringLiteral("open_in_new"), kCtaIcon, this)) {
     setObjectName(QStringLiteral("ad-card"));
     setClickable(true);

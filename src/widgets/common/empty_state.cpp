@@ -2,6 +2,7 @@
 
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -17,7 +18,7 @@ EmptyState::EmptyState(const QString& icon, const QString& title, std::optional<
     _iconView = new kit::IconView(icon, 44, this);
     _iconView->setObjectName(QStringLiteral("empty-state-icon"));
 
-    _title = new QLabel(title, this);
+    _title = new kit::Label(title, this);
     _title->setObjectName(QStringLiteral("empty-state-title"));
     _title->setFont(kit::font(theme.text.titleMedium));
     _title->setAlignment(Qt::AlignCenter);
@@ -28,7 +29,7 @@ EmptyState::EmptyState(const QString& icon, const QString& title, std::optional<
     column->addWidget(_iconView, 0, Qt::AlignHCenter);
     column->addWidget(_title);
     if (message) {
-        _message = new QLabel(*message, this);
+        _message = new kit::Label(*message, this);
         _message->setObjectName(QStringLiteral("empty-state-message"));
         _message->setFont(kit::font(theme.text.bodyMedium));
         _message->setAlignment(Qt::AlignCenter);

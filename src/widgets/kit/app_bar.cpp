@@ -2,6 +2,7 @@
 
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -15,9 +16,9 @@ namespace torvan::kit {
 namespace {
 
 // The title in the app bar's foreground of the current theme, cut with an ellipsis.
-class TitleLabel : public QLabel {
+class TitleLabel : public Label {
 public:
-    using QLabel::QLabel;
+    using Label::Label;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -38,7 +39,6 @@ AppBar::AppBar(const QString& title, QWidget* parent)
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     _title->setObjectName(QStringLiteral("app-bar-title"));
-    _title->setTextFormat(Qt::PlainText);
     _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _layout->setContentsMargins(16, 0, 8, 0);
     _layout->setSpacing(4);

@@ -1,6 +1,7 @@
 #include "widgets/kit/date_picker.h"
 
 #include "widgets/kit/await_signal.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 #include "widgets/kit/painted_icons.h"
 
@@ -204,12 +205,12 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent) 
     layout->setContentsMargins(12, 16, 12, 8);
     layout->setSpacing(4);
 
-    _help = new QLabel(QStringLiteral("Выберите дату"), this);
+    _help = new Label(QStringLiteral("Выберите дату"), this);
     _help->setObjectName(QStringLiteral("date-picker-help"));
     _help->setFont(roles::font(12, 500));
     _help->setContentsMargins(12, 0, 12, 0);
     roles::setTextColor(_help, roles::onSurfaceVariant(this));
-    _headline = new QLabel(this);
+    _headline = new Label(this);
     _headline->setObjectName(QStringLiteral("date-picker-headline"));
     _headline->setFont(roles::font(28));
     _headline->setContentsMargins(12, 4, 12, 8);
@@ -225,7 +226,7 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent) 
 
     auto* monthRow = new QHBoxLayout;
     monthRow->setContentsMargins(12, 6, 0, 2);
-    _month = new QLabel(this);
+    _month = new Label(this);
     _month->setObjectName(QStringLiteral("date-picker-month"));
     _month->setFont(roles::font(14, 700));
     _previous = new QToolButton(this);
@@ -252,7 +253,7 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent) 
     weekdays->setContentsMargins(0, 0, 0, 0);
     const QLocale locale = russian();
     for (int day = 1; day <= 7; ++day) {
-        auto* label = new QLabel(capitalized(locale.dayName(day, QLocale::ShortFormat)), this);
+        auto* label = new Label(capitalized(locale.dayName(day, QLocale::ShortFormat)), this);
         label->setFixedSize(detail::CalendarGrid::kCell, 32);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(roles::font(12, 500));

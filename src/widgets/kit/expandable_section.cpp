@@ -2,6 +2,7 @@
 
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -60,16 +61,14 @@ protected:
 ExpandableSection::ExpandableSection(const QString& title, QWidget* parent)
     : QWidget(parent),
       _header(new SectionHeader(this)),
-      _title(new QLabel(title, _header)),
-      _subtitle(new QLabel(_header)),
+      _title(new Label(title, _header)),
+      _subtitle(new Label(_header)),
       _content(new QWidget(this)),
       _contentLayout(new QVBoxLayout(_content)) {
     setObjectName(QStringLiteral("expandable-section"));
     _header->setText(title);
-    _title->setTextFormat(Qt::PlainText);
     _title->setFont(kit::font(themeOf(this).text.titleMedium));
     _title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _subtitle->setTextFormat(Qt::PlainText);
     _subtitle->setWordWrap(true);
     _subtitle->setFont(kit::font(themeOf(this).text.bodySmall));
     _subtitle->setForegroundRole(QPalette::PlaceholderText);

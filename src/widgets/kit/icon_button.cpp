@@ -2,6 +2,7 @@
 
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/progress_ring.h"
 
 #include <QEvent>
@@ -18,7 +19,7 @@ constexpr int kRingSize = 20;
 IconButton::IconButton(const QString& iconName, const QString& toolTip, Variant variant, QWidget* parent)
     : QAbstractButton(parent), _iconName(iconName), _variant(variant), _ring(new ProgressRing(kRingSize, this)) {
     setObjectName(QStringLiteral("icon-button"));
-    setToolTip(toolTip);
+    setToolTip(plainToolTip(toolTip));
     setAccessibleName(toolTip);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);

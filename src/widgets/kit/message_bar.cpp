@@ -2,6 +2,7 @@
 
 #include "core/brand_colors.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 
 #include <QApplication>
@@ -48,10 +49,9 @@ MessageBar::MessageBar(const Message& message, QWidget* parent)
     layout->setContentsMargins(kShadow + 16, kShadow + 6, kShadow + (message.actionLabel.isEmpty() ? 16 : 8),
                                kShadow + 6);
     layout->setSpacing(8);
-    _label = new QLabel(message.text, this);
+    _label = new Label(message.text, this);
     _label->setObjectName(QStringLiteral("message-bar-text"));
     _label->setWordWrap(true);
-    _label->setTextFormat(Qt::PlainText);
     _label->setFont(roles::font(14));
     _label->setMinimumHeight(36);
     _label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

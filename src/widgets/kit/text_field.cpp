@@ -1,5 +1,6 @@
 #include "widgets/kit/text_field.h"
 
+#include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 #include "widgets/kit/painted_icons.h"
 
@@ -62,11 +63,11 @@ TextField::TextField(const QString& label, QWidget* parent) : QWidget(parent), _
     auto* support = new QHBoxLayout(_supportRow);
     support->setContentsMargins(kPadding, 0, kPadding, 0);
     support->setSpacing(12);
-    _supportLabel = new QLabel(_supportRow);
+    _supportLabel = new Label(_supportRow);
     _supportLabel->setObjectName(QStringLiteral("text-field-support"));
     _supportLabel->setWordWrap(true);
     _supportLabel->setFont(roles::font(kSmallPx));
-    _counterLabel = new QLabel(_supportRow);
+    _counterLabel = new Label(_supportRow);
     _counterLabel->setObjectName(QStringLiteral("text-field-counter"));
     _counterLabel->setFont(roles::font(kSmallPx));
     _counterLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -235,7 +236,7 @@ void TextField::setLeadingIcon(const QIcon& icon) {
         return;
     }
     if (!_leading) {
-        _leading = new QLabel(_box);
+        _leading = new Label(_box);
         _leading->setObjectName(QStringLiteral("text-field-leading"));
         _leading->setFixedSize(22, kLineHeight);
         _leading->setAlignment(Qt::AlignCenter);
@@ -256,7 +257,7 @@ QToolButton* TextField::setTrailingIcon(const QIcon& icon, const QString& toolTi
         _boxLayout->addWidget(_trailing, 0, Qt::AlignTop);
     }
     _trailing->setIcon(icon);
-    _trailing->setToolTip(toolTip);
+    _trailing->setToolTip(plainToolTip(toolTip));
     _trailing->setAccessibleName(toolTip);
     return _trailing;
 }

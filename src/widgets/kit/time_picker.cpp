@@ -1,6 +1,7 @@
 #include "widgets/kit/time_picker.h"
 
 #include "widgets/kit/await_signal.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 
 #include <QGridLayout>
@@ -40,7 +41,7 @@ protected:
 };
 
 QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     label->setFont(roles::font(12));
     roles::setTextColor(label, roles::onSurfaceVariant(parent));
     return label;
@@ -72,7 +73,7 @@ TimePicker::TimePicker(QTime initial, QWidget* parent) : QDialog(parent) {
     _minutes = new TwoDigitBox(59, this);
     _minutes->setObjectName(QStringLiteral("time-picker-minutes"));
     _minutes->setAccessibleName(QStringLiteral("Минуты"));
-    auto* colon = new QLabel(QStringLiteral(":"), this);
+    auto* colon = new Label(QStringLiteral(":"), this);
     colon->setFont(roles::font(44));
     colon->setAlignment(Qt::AlignCenter);
     grid->addWidget(_hours, 0, 0);
