@@ -2,6 +2,8 @@
 
 #include "core/api_exception.h"
 
+#include <cstring>
+
 namespace torvan {
 namespace {
 
@@ -41,6 +43,41 @@ bool isBlank(const QByteArray& body) {
     return true;
 }
 
+// True when arrays and objects nest deeper than `limit` outside strings, or
+// close more than they open. Works on the raw bytes of any supported character
+// set: brackets, quotes and backslashes are the same ASCII bytes in all of them,
+// and no byte of a multi-byte UTF-8 sequence is ASCII. The parser stops at the
+// first error, so up to that point its depth is the one counted here.
+bool nestsTooDeep(const char* p, const char* end, int limit) {
+    int depth = 0;
+    while (p < end) {
+        switch (*p++) {
+        case '[':
+        case '{':
+            if (++depth > limit) return true;
+            break;
+        case ']':
+        case '}':
+            if (--depth < 0) return true;
+            break;
+        case '"':
+            // The closing quote is the first one after an even run of backslashes.
+            for (;;) {
+                const auto* quote = static_cast<const char*>(std::memchr(p, '"', std::size_t(end - p)));
+                if (!quote) return false;  // unterminated: the parser refuses it
+                const char* run = quote;
+                while (run > p && run[-1] == '\\') --run;
+                p = quote + 1;
+                if ((quote - run) % 2 == 0) break;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 Json parseUtf8(const char* begin, const char* end) {
     // The parser rejects malformed UTF-8 inside strings and any non-ASCII byte outside them.
     Json value = Json::parse(begin, end, nullptr, /*allow_exceptions=*/false);
@@ -53,6 +90,10 @@ Json parseUtf8(const char* begin, const char* end) {
 
 Json decodeJsonAnswer(const QByteArray& body, const QByteArray& contentType) {
     if (isBlank(body)) return Json::object();
+    // The parser and the destructor are iterative; copies of the value are not.
+    if (nestsTooDeep(body.constData(), body.constData() + body.size(), kMaxAnswerDepth)) {
+        throw ApiException::malformed();
+    }
     switch (charsetOf(contentType)) {
     case Charset::Utf8:
         return parseUtf8(body.constData(), body.constData() + body.size());

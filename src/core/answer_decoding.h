@@ -6,11 +6,16 @@
 
 namespace torvan {
 
+// The deepest nesting of arrays and objects an answer may have. Values are
+// copied, compared and printed recursively, so this bounds the stack they use.
+constexpr int kMaxAnswerDepth = 128;
+
 // Reads an answer body in the character set its Content-Type names (UTF-8 for
 // application/json without one, Latin-1 for anything else without a known one)
 // and decodes it: blank gives {}, a JSON object is returned, any other JSON
 // value gives {}. Text that is not JSON, or not valid in its character set,
-// throws ApiException::malformed().
+// throws ApiException::malformed(), and so does nesting of arrays and objects
+// deeper than kMaxAnswerDepth, refused before any value is built.
 Json decodeJsonAnswer(const QByteArray& body, const QByteArray& contentType);
 
 }  // namespace torvan

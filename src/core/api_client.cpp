@@ -22,6 +22,7 @@ Q_LOGGING_CATEGORY(lcApi, "torvan.api")
 namespace torvan {
 
 const QString ApiClient::kTokenKey = QStringLiteral("torvan_access_token");
+const QString ApiClient::kAnswerTooLarge = QStringLiteral("Ответ сервера слишком большой.");
 
 namespace {
 
@@ -50,7 +51,36 @@ struct Exchange {
     bool timedOutBeforeHead = false;
     bool timedOutInBody = false;
     bool headArrived = false;
+    bool tooLarge = false;
 };
+
+// Abandons an answer whose announced or received length passes `limit`.
+void capAnswerSize(QNetworkReply* reply, qint64 limit, Exchange* exchange) {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, exchange] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!length.isValid() || length.toLongLong() <= limit || exchange->tooLarge) return;
+        exchange->tooLarge = true;
+        reply->abort();
+    });
+    // Nothing reads the body before the end, so what is buffered is all that
+    // arrived. (Qt reports no download progress for a body of unknown length.)
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, limit, exchange] {
+        if (reply->bytesAvailable() <= limit || exchange->tooLarge) return;
+        exchange->tooLarge = true;
+        reply->abort();
+    });
+}
+
+// Longer segments are not resource names (the longest is "professional-test-progress").
+constexpr qsizetype kMaxResourceNameLength = 32;
+
+bool isResourceName(QStringView segment) {
+    if (segment.size() > kMaxResourceNameLength) return false;
+    for (const QChar c : segment) {
+        if (!((c >= u'a' && c <= u'z') || c == u'-' || c == u'_')) return false;
+    }
+    return true;
+}
 
 // Bounds the wait for the answer's head and, when `body` is given, restarts
 // the limit for the body once the head has arrived; without it one limit
@@ -167,6 +197,14 @@ Json ApiClient::decodeAnswer(const QByteArray& body, const QByteArray& contentTy
     return decodeJsonAnswer(body, contentType);
 }
 
+QString ApiClient::pathForLog(const QUrl& url) {
+    QStringList segments = url.path(QUrl::FullyEncoded).split(u'/');
+    for (QString& segment : segments) {
+        if (!isResourceName(segment)) segment = QStringLiteral("{id}");
+    }
+    return segments.join(u'/');
+}
+
 Json ApiClient::_decode(const QByteArray& body, const QByteArray& contentType) {
     return decodeAnswer(body, contentType);
 }
@@ -227,12 +265,17 @@ QCoro::Task<Json> ApiClient::request(QString method, QString path, std::optional
         Exchange exchange;
         QTimer deadline;
         startDeadline(reply.get(), &deadline, milliseconds(remaining), std::nullopt, &exchange);
+        capAnswerSize(reply.get(), _maxAnswerBytes, &exchange);
         co_await reply.get();
         deadline.stop();
 
         const auto status = answerStatus(*reply);
+        if (exchange.tooLarge) {
+            qCInfo(lcApi) << verb << pathForLog(reply->url()) << "answer too large";
+            throw ApiException(kAnswerTooLarge, 0, std::nullopt, correlationId);
+        }
         if (exchange.timedOutBeforeHead || exchange.timedOutInBody || !status || isTransportFailure(*reply)) {
-            qCInfo(lcApi) << verb << reply->url().path() << "failed:" << reply->errorString();
+            qCInfo(lcApi) << verb << pathForLog(reply->url()) << "failed:" << reply->error();
             throw ApiException(ApiException::kNoConnection, 0, std::nullopt, correlationId);
         }
         const auto target = network::redirectTarget(*reply);
@@ -322,12 +365,17 @@ QCoro::Task<Json> ApiClient::uploadWithFields(QString path, QString filePath,
     Exchange exchange;
     QTimer deadline;
     startDeadline(reply.get(), &deadline, _uploadTimeout, _uploadTimeout, &exchange);
+    capAnswerSize(reply.get(), _maxAnswerBytes, &exchange);
     co_await reply.get();
     deadline.stop();
 
     const auto status = answerStatus(*reply);
+    if (exchange.tooLarge) {
+        qCInfo(lcApi) << "upload" << pathForLog(reply->url()) << "answer too large";
+        throw ApiException(kAnswerTooLarge, 0, std::nullopt, correlationId);
+    }
     if (exchange.timedOutBeforeHead || exchange.timedOutInBody || !status || isTransportFailure(*reply)) {
-        qCInfo(lcApi) << "upload" << reply->url().path() << "failed:" << reply->errorString();
+        qCInfo(lcApi) << "upload" << pathForLog(reply->url()) << "failed:" << reply->error();
         throw ApiException(ApiException::kUploadNoConnection, 0, std::nullopt, correlationId);
     }
 

@@ -33,6 +33,10 @@ class ApiClient : public QObject {
 public:
     // Secure-store key of the bearer token.
     static const QString kTokenKey;
+    // Answers longer than this are abandoned as they arrive.
+    static constexpr qint64 kMaxAnswerBytes = 32 * 1024 * 1024;
+    // "Ответ сервера слишком большой."
+    static const QString kAnswerTooLarge;
 
     ApiClient(SecureStore& store, QUrl baseUrl, QObject* parent = nullptr);
     ~ApiClient() override;
@@ -69,6 +73,8 @@ public:
     // Time limits: the whole JSON exchange, and for uploads the wait for the
     // answer's head and then again for its body. Tests make them short.
     void setTimeouts(std::chrono::milliseconds json, std::chrono::milliseconds upload);
+    // The longest answer body read, JSON and upload answers alike. Tests make it short.
+    void setMaxAnswerBytes(qint64 bytes) { _maxAnswerBytes = bytes; }
     // Exchanges started and not yet finished (answered, failed or abandoned).
     int requestsInFlight() const { return _inFlight; }
 
@@ -80,6 +86,11 @@ public:
     // that is not an object gives {}; what is not JSON (or not valid in its
     // character set) throws the malformed-answer ApiException.
     static Json decodeAnswer(const QByteArray& body, const QByteArray& contentType);
+
+    // The path of `url` as written to the log: segments that may identify a
+    // person or a record (any but lower-case letters, "-" and "_", or longer
+    // than a resource name) become "{id}"; the query is never included.
+    static QString pathForLog(const QUrl& url);
 
 private:
     QNetworkReply* _send(QNetworkRequest request, const QString& verb,
@@ -95,6 +106,7 @@ private:
     std::optional<QString> _accessToken;
     std::chrono::milliseconds _jsonTimeout{25000};
     std::chrono::milliseconds _uploadTimeout{45000};
+    qint64 _maxAnswerBytes = kMaxAnswerBytes;
     int _inFlight = 0;
 };
 

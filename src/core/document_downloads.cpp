@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QCoroNetworkReply>
 
 #include <memory>
@@ -37,6 +38,41 @@ namespace {
 std::optional<QString>& folderOverride() {
     static std::optional<QString> folder;
     return folder;
+}
+
+std::optional<DocumentDownloads::Limits>& limitsOverride() {
+    static std::optional<DocumentDownloads::Limits> limits;
+    return limits;
+}
+
+// Characters Windows refuses in names, and ones that hide or reorder what the
+// user reads (U+202E RIGHT-TO-LEFT OVERRIDE and the like).
+bool isRefusedCharacter(QChar c) {
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return QStringView(u"\\/:*?\"<>|").contains(c);
+    }
+}
+
+// Windows opens a device for these whatever follows the first dot, and ignores
+// blanks before it.
+bool isDeviceName(const QString& name) {
+    QStringView stem(name);
+    if (const qsizetype dot = stem.indexOf(u'.'); dot >= 0) stem = stem.left(dot);
+    while (stem.endsWith(u' ')) stem.chop(1);
+    const QString upper = stem.toString().toUpper();
+    static const QStringList kDevices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                         QStringLiteral("NUL"), QStringLiteral("CONIN$"),
+                                         QStringLiteral("CONOUT$")};
+    if (kDevices.contains(upper)) return true;
+    if (upper.size() != 4 || !(upper.startsWith(u"COM") || upper.startsWith(u"LPT"))) return false;
+    const QChar digit = upper.at(3);
+    return (digit >= u'0' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' || digit == u'\u00B3';
 }
 
 // The reply's handlers point into the coroutine's frame: cut them before it goes.
@@ -77,6 +113,9 @@ bool isShort(const QNetworkReply& reply, qint64 received) {
     return received < length.toLongLong();
 }
 
+// Why a transfer was abandoned by us.
+enum class Cut { None, Deadline, Idle, TooLarge };
+
 void makeFolder(const QString& folder) {
     if (!QDir().mkpath(folder)) {
         throw DownloadError(DownloadError::Kind::FileSystem,
@@ -91,6 +130,7 @@ public:
     Transfer(QString folder, QString target) : _folder(std::move(folder)), _target(std::move(target)) {}
 
     void take(QNetworkReply& reply) {
+        if (!reply.isOpen()) return;  // abandoned
         const QByteArray chunk = reply.readAll();
         const auto status = answerStatus(reply);
         if (_fileError || !status || !isSuccess(*status)) return;
@@ -179,7 +219,7 @@ QString DocumentDownloads::cleanDesignation(const QString& designation) {
     name.replace(kWhitespace, QStringLiteral(" "));
     name = name.trimmed();
     for (QChar& c : name) {
-        if (c.category() == QChar::Other_Control) c = u'_';
+        if (isRefusedCharacter(c)) c = u'_';
     }
     if (name.isEmpty()) return QStringLiteral("Нормативный документ");
     if (name.size() > kMaxDesignationLength) {
@@ -195,12 +235,19 @@ QString DocumentDownloads::fileName(const QString& designation, const QString& f
            u'.' + extensionForFormat(format);
 }
 
+DocumentDownloads::Limits DocumentDownloads::limits() { return limitsOverride().value_or(Limits{}); }
+
+void DocumentDownloads::setLimits(std::optional<Limits> limits) { limitsOverride() = limits; }
+
 bool DocumentDownloads::isSafeFileName(const QString& name) {
     if (name.isEmpty() || name == u"." || name == u"..") return false;
     if (name.toUtf8().size() > 255) return false;
+    // Windows drops trailing dots and blanks, so the file would get another name.
+    if (name.endsWith(u'.') || name.endsWith(u' ')) return false;
+    if (isDeviceName(name)) return false;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
-        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control) return false;
+        if (isRefusedCharacter(c)) return false;
         if (c.isHighSurrogate() && (i + 1 == name.size() || !name.at(i + 1).isLowSurrogate())) return false;
         if (c.isLowSurrogate() && (i == 0 || !name.at(i - 1).isHighSurrogate())) return false;
     }
@@ -246,24 +293,72 @@ QCoro::Task<qint64> DocumentDownloads::_downloadOnWindows(QString fileName, QUrl
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     request.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
 
+    const Limits bounds = limits();
     ReplyPtr reply(_httpClient()->get(request));
     Transfer transfer(absoluteFolder, target);
     bool refusedRedirect = false;
+    Cut cut = Cut::None;
     QNetworkReply* raw = reply.get();
+    const auto stop = [raw, &cut](Cut why) {
+        if (cut != Cut::None) return;
+        cut = why;
+        raw->abort();
+    };
+    // Declared after the reply, so they go first.
+    QTimer deadline;
+    QTimer idle;
+    deadline.setSingleShot(true);
+    idle.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, raw, [&stop] { stop(Cut::Deadline); });
+    QObject::connect(&idle, &QTimer::timeout, raw, [&stop] { stop(Cut::Idle); });
     QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, &refusedRedirect](const QUrl& next) {
         if (isHttpScheme(next)) return;
         qCWarning(lcDownloads) << "refused a redirect to scheme" << next.scheme();
         refusedRedirect = true;
         raw->abort();
     });
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, &transfer] { transfer.take(*raw); });
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, &idle, &stop, bounds] {
+        idle.start(bounds.idle);
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > bounds.maxBytes) stop(Cut::TooLarge);
+    });
+    // Counts every byte of the body, whatever its status (Qt reports no
+    // download progress for a body of unknown length).
+    qint64 received = 0;
+    const auto pull = [raw, &transfer, &stop, &received, bounds] {
+        if (!raw->isOpen()) return;
+        received += raw->bytesAvailable();
+        if (received > bounds.maxBytes) return stop(Cut::TooLarge);
+        transfer.take(*raw);
+    };
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, [&idle, &pull, bounds] {
+        idle.start(bounds.idle);
+        pull();
+    });
+    deadline.start(bounds.total);
+    idle.start(bounds.idle);
 
     co_await raw;
-    transfer.take(*raw);  // whatever is left
+    deadline.stop();
+    idle.stop();
+    pull();  // whatever is left
 
     const auto status = answerStatus(*raw);
     const auto error = raw->error();
     if (transfer.failure()) throw transfer.fileError();
+    switch (cut) {
+    case Cut::None:
+        break;
+    case Cut::Deadline:
+        qCInfo(lcDownloads) << "download exceeded its time limit";
+        throw DownloadError(Kind::Transport, QStringLiteral("Файл загружался слишком долго."), address);
+    case Cut::Idle:
+        qCInfo(lcDownloads) << "download stalled";
+        throw DownloadError(Kind::Transport, QStringLiteral("Источник перестал передавать файл."), address);
+    case Cut::TooLarge:
+        qCInfo(lcDownloads) << "download exceeded the size limit";
+        throw DownloadError(Kind::Transport, QStringLiteral("Файл слишком большой."), address);
+    }
     if (refusedRedirect || isTransportFailure(error) || !status) {
         qCInfo(lcDownloads) << "download failed:" << raw->errorString();
         throw DownloadError(Kind::Transport, raw->errorString(), address);

@@ -6,12 +6,14 @@
 // a plain name inside the folder whatever the caller passes; the body goes to
 // a temporary file next to the target and replaces it only when the whole
 // body has arrived, so a failed or broken transfer leaves nothing behind; no
-// token, no cookies, at most 5 redirects, never from https down to http.
+// token, no cookies, at most 5 redirects, never from https down to http; an
+// overall deadline, a limit on time without data and a cap on the body's size.
 
 #include <QString>
 #include <QUrl>
 #include <qcorotask.h>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -39,6 +41,14 @@ public:
 
 class DocumentDownloads {
 public:
+    // Bounds of one transfer: the whole of it, the longest time without data,
+    // and the body's size.
+    struct Limits {
+        std::chrono::milliseconds total{std::chrono::minutes(10)};
+        std::chrono::milliseconds idle{std::chrono::seconds(60)};
+        qint64 maxBytes = 512LL * 1024 * 1024;
+    };
+
     static const QByteArray kUserAgent;            // "Torvan Windows/1.28.18"
     static const QString kFolderUnavailable;       // "Папка загрузок Windows недоступна."
     static constexpr int kMaxRedirects = 5;
@@ -61,14 +71,21 @@ public:
     static QString fileName(const QString& designation, const QString& format, qint64 epochMs);
     // The designation with \ / : * ? " < > | as "_", whitespace runs as one
     // blank, trimmed, "Нормативный документ" when empty, cut to 90 UTF-16 units.
-    // Other control characters also become "_", and a cut never splits a
+    // Other control and format characters also become "_", and a cut never splits a
     // surrogate pair, so the name is always a valid file name.
     static QString cleanDesignation(const QString& designation);
     // pdf, doc, docx, rtf, odt, xls, xlsx, zip (case and blanks ignored), else "bin".
     static QString extensionForFormat(const QString& format);
 
-    // A plain name that stays inside its folder: not empty, not "." or "..",
-    // no slash, backslash, colon or control character, at most 255 UTF-8 bytes.
+    // The bounds downloads use; tests set shorter ones, nullopt restores these.
+    static Limits limits();
+    static void setLimits(std::optional<Limits> limits);
+
+    // A plain name that stays inside its folder and that Windows keeps as
+    // given: not empty, at most 255 UTF-8 bytes, none of \ / : * ? " < > |,
+    // no control, format or line-separator character, no unpaired surrogate,
+    // no trailing dot or blank, and not a device name (CON, PRN, AUX, NUL,
+    // COM1-9, LPT1-9, in any case, also with an extension).
     static bool isSafeFileName(const QString& name);
     // Absolute http or https address with a host.
     static bool isFetchable(const QUrl& address);

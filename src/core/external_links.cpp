@@ -13,7 +13,30 @@ ExternalUrlOpener& currentOpener() {
     return opener;
 }
 
+// Keeps the fields of a mail address's query whose name is subject or body,
+// each exactly as written.
+QUrl withMailFieldsOnly(QUrl url) {
+    QStringList kept;
+    if (url.hasQuery()) {
+        const QString query = url.query(QUrl::FullyEncoded);
+        for (const QString& field : query.split(u'&', Qt::SkipEmptyParts)) {
+            const QString name =
+                QUrl::fromPercentEncoding(field.section(u'=', 0, 0).toLatin1()).trimmed().toLower();
+            if (name == u"subject" || name == u"body") kept.append(field);
+        }
+    }
+    url.setQuery(kept.isEmpty() ? QString() : kept.join(u'&'), QUrl::StrictMode);
+    url.setFragment(QString());
+    return url;
+}
+
 }  // namespace
+
+std::optional<QUrl> externalUrlToOpen(const QUrl& url) {
+    if (!isOpenableScheme(url)) return std::nullopt;
+    if (url.scheme().toLower() == u"mailto") return withMailFieldsOnly(url);
+    return url;
+}
 
 bool isOpenableScheme(const QUrl& url) {
     if (!url.isValid()) return false;
@@ -23,9 +46,10 @@ bool isOpenableScheme(const QUrl& url) {
 }
 
 bool openExternalUrl(const QUrl& url) {
-    if (!isOpenableScheme(url)) return false;
-    if (const ExternalUrlOpener& opener = currentOpener()) return opener(url);
-    return QDesktopServices::openUrl(url);
+    const std::optional<QUrl> target = externalUrlToOpen(url);
+    if (!target) return false;
+    if (const ExternalUrlOpener& opener = currentOpener()) return opener(*target);
+    return QDesktopServices::openUrl(*target);
 }
 
 ExternalUrlOpener setExternalUrlOpener(ExternalUrlOpener opener) {

@@ -18,6 +18,12 @@ bool openExternalUrl(const QUrl& url);
 // The schemes openExternalUrl hands on.
 bool isOpenableScheme(const QUrl& url);
 
+// The address openExternalUrl hands on for `url`, or nullopt when it refuses
+// it. A "mailto" address keeps its recipients as written and only its
+// "subject" and "body" fields: mail programs honour others such as "attach",
+// which would send a local file, and "cc" or "bcc".
+std::optional<QUrl> externalUrlToOpen(const QUrl& url);
+
 // Replaces the system call behind openExternalUrl (tests record the addresses
 // instead of starting a browser); an empty function restores the system's.
 // Returns the previous opener.

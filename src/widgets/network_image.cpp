@@ -131,8 +131,10 @@ void NetworkImage::_start() {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > kMaxBodyBytes) reply->abort();
     });
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kMaxBodyBytes) reply->abort();
+    // The body is read at the end, so what is buffered is all that arrived
+    // (Qt reports no download progress for a body of unknown length).
+    connect(reply, &QNetworkReply::readyRead, this, [reply] {
+        if (reply->bytesAvailable() > kMaxBodyBytes) reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this, &NetworkImage::_finish);
 }
@@ -167,11 +169,24 @@ void NetworkImage::_finish() {
     _setState(State::Loaded);
 }
 
+QByteArray NetworkImage::pictureFormat(const QByteArray& body) {
+    if (body.startsWith("\xFF\xD8\xFF")) return QByteArrayLiteral("jpeg");
+    if (body.startsWith("\x89PNG\r\n\x1A\n")) return QByteArrayLiteral("png");
+    if (body.startsWith("GIF87a") || body.startsWith("GIF89a")) return QByteArrayLiteral("gif");
+    if (body.size() >= 12 && body.startsWith("RIFF") && body.mid(8, 4) == "WEBP") return QByteArrayLiteral("webp");
+    return {};
+}
+
 QImage NetworkImage::_decode(const QByteArray& body) const {
+    // Third-party bytes reach only the decoder their leading bytes name.
+    const QByteArray format = pictureFormat(body);
+    if (format.isEmpty()) return {};
     QBuffer buffer;
     buffer.setData(body);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) return {};

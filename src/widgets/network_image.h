@@ -48,6 +48,11 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
+    // The decoder for a body by its leading bytes: "jpeg", "png", "gif" or
+    // "webp"; empty for anything else (SVG, BMP, text, nothing). Neither the
+    // Content-Type nor the address's name is trusted.
+    static QByteArray pictureFormat(const QByteArray& body);
+
     // The program's image manager, created on first use.
     static QNetworkAccessManager& networkManager();
     // "Torvan/<version>".

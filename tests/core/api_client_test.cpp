@@ -4,6 +4,7 @@
 #include "support/expect_api_error.h"
 #include "support/run_task.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -47,6 +48,12 @@ private slots:
     void timeoutCoversTheWholeExchange_data();
     void timeoutCoversTheWholeExchange();
     void droppedOrRefusedConnectionIsNoConnection();
+
+    void answersPastTheSizeCapAreAbandoned_data();
+    void answersPastTheSizeCapAreAbandoned();
+    void pathForLogHidesIdentifiers_data();
+    void pathForLogHidesIdentifiers();
+    void failureLogCarriesNoIdentifier();
 
     void correlationIdFormat();
     void followsOnlySameOriginRedirects();
@@ -234,6 +241,8 @@ void ApiClientTest::mapsErrorAnswers_data() {
                                     << "Сервер вернул некорректный ответ." << qint64(0) << "-" << "none";
     QTest::newRow("invalid utf-8") << FakeAnswer::text("{\"m\":\"\xff\xfe\"}", "application/json")
                                    << "Сервер вернул некорректный ответ." << qint64(0) << "-" << "none";
+    QTest::newRow("nested 100000 deep") << FakeAnswer::json(R"({"a":)" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}")
+                                        << "Сервер вернул некорректный ответ." << qint64(0) << "-" << "none";
     QTest::newRow("non-ascii in ascii") << FakeAnswer::text("{\"m\":\"\xe9\"}", "application/json; charset=us-ascii")
                                         << "Сервер вернул некорректный ответ." << qint64(0) << "-" << "none";
 }
@@ -319,6 +328,88 @@ void ApiClientTest::droppedOrRefusedConnectionIsNoConnection() {
     e = expectApiError(orphan.postJson(QStringLiteral("/x"), Json::object()));
     QCOMPARE(e.message, QStringLiteral("Нет соединения с сервером."));
     QVERIFY(kCorrelationId.match(e.correlationId.value_or(QString())).hasMatch());
+}
+
+void ApiClientTest::answersPastTheSizeCapAreAbandoned_data() {
+    QTest::addColumn<FakeAnswer>("answer");
+    QTest::addColumn<bool>("tooLarge");
+    const QByteArray atCap = R"({"t":")" + QByteArray(1000 - 8, 'x') + R"("})";
+    QTest::newRow("at the cap") << FakeAnswer::json(atCap) << false;
+    QTest::newRow("announced past the cap") << FakeAnswer::json(atCap + ' ') << true;
+    QTest::newRow("error status past the cap") << FakeAnswer::json(atCap + ' ', 500) << true;
+    // No length and the connection stays open: only the bytes that arrive tell.
+    FakeAnswer endless;
+    endless.rawResponse = QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n") +
+                          R"({"t":")" + QByteArray(4000, 'x');
+    QTest::newRow("unannounced and endless") << endless << true;
+}
+
+void ApiClientTest::answersPastTheSizeCapAreAbandoned() {
+    QFETCH(FakeAnswer, answer);
+    QFETCH(bool, tooLarge);
+    _api->setMaxAnswerBytes(1000);
+    _api->setTimeouts(5000ms, 5000ms);
+    _service->setFallback(answer);
+    QElapsedTimer clock;
+    clock.start();
+    if (!tooLarge) {
+        QCOMPARE(json::text(runTask(_api->getJson(QStringLiteral("/x"))), "t").size(), 1000 - 8);
+        return;
+    }
+    const ApiException e = expectApiError(_api->getJson(QStringLiteral("/x")));
+    QVERIFY2(clock.elapsed() < 2000, "abandoned at once, not at the time limit");
+    QCOMPARE(e.message, QStringLiteral("Ответ сервера слишком большой."));
+    QCOMPARE(e.statusCode, 0);
+    QVERIFY(!e.errorCode);
+    QCOMPARE(e.correlationId.value_or(QString()),
+             QString::fromLatin1(_service->lastRequest().header("X-Correlation-ID")));
+}
+
+void ApiClientTest::pathForLogHidesIdentifiers_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("resource only") << "http://h/api/publications" << "/api/publications";
+    QTest::newRow("number") << "http://h/api/publications/42/answers" << "/api/publications/{id}/answers";
+    QTest::newRow("passport code") << "http://h/api/specialist-passports/TV-7KQ2"
+                                   << "/api/specialist-passports/{id}";
+    QTest::newRow("capitals without digits") << "http://h/api/specialist-passports/ABCDEF"
+                                             << "/api/specialist-passports/{id}";
+    QTest::newRow("long public id") << "http://h/api/profiles/abcdefghijklmnopqrstuvwxyzabcdefgh"
+                                    << "/api/profiles/{id}";
+    QTest::newRow("percent-encoded") << "http://h/api/users/%D0%98%D0%B2%D0%B0%D0%BD/x"
+                                     << "/api/users/{id}/x";
+    QTest::newRow("e-mail in the path") << "http://h/api/invites/a@b.c" << "/api/invites/{id}";
+    QTest::newRow("query never logged") << "http://h/api/search?q=Иван&email=a@b.c" << "/api/search";
+    QTest::newRow("snake and kebab names stay") << "http://h/api/job_applications/professional-test-progress"
+                                                << "/api/job_applications/professional-test-progress";
+}
+
+void ApiClientTest::pathForLogHidesIdentifiers() {
+    QFETCH(QString, url);
+    QFETCH(QString, logged);
+    QCOMPARE(ApiClient::pathForLog(QUrl(url)), logged);
+}
+
+namespace {
+QStringList* capturedLog = nullptr;
+void captureLog(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (capturedLog && QByteArray(context.category) == "torvan.api") capturedLog->append(message);
+}
+}  // namespace
+
+void ApiClientTest::failureLogCarriesNoIdentifier() {
+    _service->setFallback(FakeAnswer::dropped());
+    QStringList lines;
+    capturedLog = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    expectApiError(_api->getJson(QStringLiteral("/specialist-passports/TV-7KQ2?email=ivan@example.ru")));
+    qInstallMessageHandler(previous);
+    capturedLog = nullptr;
+
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(QStringLiteral("/api/specialist-passports/{id}")), qPrintable(lines[0]));
+    QVERIFY(!lines[0].contains(QStringLiteral("7KQ2")));
+    QVERIFY(!lines[0].contains(QStringLiteral("ivan")));
 }
 
 void ApiClientTest::correlationIdFormat() {

@@ -40,6 +40,7 @@ private slots:
     void errorStatusUsesTheUploadFallback();
     void noAnswerHeadInTimeIsAConnectionFailure();
     void slowAnswerBodyIsBoundedToo();
+    void answerPastTheSizeCapIsAbandoned();
     void unreadableFileFailsBeforeAnythingIsSent();
 
 private:
@@ -185,6 +186,19 @@ void ApiUploadTest::slowAnswerBodyIsBoundedToo() {
     const ApiException e = expectApiError(_api->upload(QStringLiteral("/x"), path));
     QCOMPARE(e.message, QStringLiteral("Не удалось загрузить файл. Проверьте соединение."));
     QCOMPARE(e.statusCode, 0);
+}
+
+void ApiUploadTest::answerPastTheSizeCapIsAbandoned() {
+    const QString path = writeFile(_dir, QStringLiteral("f.txt"), "x");
+    _api->setMaxAnswerBytes(100);
+    _service->setFallback(FakeAnswer::json(R"({"t":")" + QByteArray(200, 'x') + R"("})", 201));
+    const ApiException e = expectApiError(_api->upload(QStringLiteral("/x"), path));
+    QCOMPARE(e.message, QStringLiteral("Ответ сервера слишком большой."));
+    QCOMPARE(e.statusCode, 0);
+    QVERIFY(e.correlationId.has_value());
+
+    _service->setFallback(FakeAnswer::json(R"({"t":"short"})", 201));
+    QCOMPARE(json::text(runTask(_api->upload(QStringLiteral("/x"), path)), "t"), QStringLiteral("short"));
 }
 
 void ApiUploadTest::unreadableFileFailsBeforeAnythingIsSent() {

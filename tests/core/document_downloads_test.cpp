@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -73,6 +74,10 @@ private slots:
     void brokenTransferLeavesNoFile_data();
     void brokenTransferLeavesNoFile();
     void fileAppearsOnlyWhenComplete();
+    void stalledDownloadEndsInTimeAndLeavesNoFile_data();
+    void stalledDownloadEndsInTimeAndLeavesNoFile();
+    void bodyPastTheCapLeavesNoFile_data();
+    void bodyPastTheCapLeavesNoFile();
     void unreachableSourceFails();
     void refusesAddressesThatAreNotWeb_data();
     void refusesAddressesThatAreNotWeb();
@@ -100,6 +105,7 @@ void DocumentDownloadsTest::init() {
 
 void DocumentDownloadsTest::cleanup() {
     DocumentDownloads::setDownloadsFolder(std::nullopt);
+    DocumentDownloads::setLimits(std::nullopt);
     _service.reset();
     _dir.reset();
 }
@@ -132,6 +138,7 @@ void DocumentDownloadsTest::fileNameRule_data() {
     QTest::newRow("cut never splits a pair") << a89 + QStringLiteral("😀zz") << "pdf"
                                              << "Torvan " + a89 + " 1700000000123.pdf";
     QTest::newRow("control character") << QStringLiteral("A\u0001B") << "pdf" << "Torvan A_B 1700000000123.pdf";
+    QTest::newRow("format character") << QStringLiteral("A\u202EB") << "pdf" << "Torvan A_B 1700000000123.pdf";
     QTest::newRow("format in capitals with blanks") << "X" << " PDF " << "Torvan X 1700000000123.pdf";
     for (const char* format : {"doc", "docx", "rtf", "odt", "xls", "xlsx", "zip"}) {
         QTest::addRow("format %s", format) << "X" << format << QStringLiteral("Torvan X 1700000000123.") + format;
@@ -165,6 +172,36 @@ void DocumentDownloadsTest::safeFileNames_data() {
     QTest::newRow("nul") << QString(QChar(0)) + "a.pdf" << false;
     QTest::newRow("lone surrogate") << QString(QChar(0xD83D)) + "a.pdf" << false;
     QTest::newRow("too long") << QString(128, u'ж') + ".pdf" << false;
+    QTest::newRow("leading point") << ".hidden.pdf" << true;
+    // Windows: reserved characters, trailing points and blanks, device names.
+    for (const char* c : {"*", "?", "\"", "<", ">", "|"}) {
+        QTest::addRow("reserved %s", c) << QStringLiteral("a%1b.pdf").arg(QLatin1String(c)) << false;
+    }
+    QTest::newRow("trailing point") << "report.pdf." << false;
+    QTest::newRow("trailing blank") << "report.pdf " << false;
+    QTest::newRow("only points") << "..." << false;
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "COM1", "COM9", "LPT1", "LPT9", "CONIN$"}) {
+        QTest::addRow("device %s", device) << QString::fromLatin1(device) << false;
+    }
+    QTest::newRow("device in lower case") << "nul" << false;
+    QTest::newRow("device with extension") << "NUL.pdf" << false;
+    QTest::newRow("device, mixed case, two extensions") << "cOm3.tar.gz" << false;
+    QTest::newRow("device, blank before extension") << "aux .pdf" << false;
+    QTest::newRow("device, points before extension") << "Con..pdf" << false;
+    QTest::newRow("device, superscript digit") << QStringLiteral("COM\u00B9.txt") << false;
+    QTest::newRow("device name inside a longer name") << "CONFIG.pdf" << true;
+    QTest::newRow("device name after a blank") << "my NUL.pdf" << true;
+    QTest::newRow("COM10 is no device") << "COM10.pdf" << true;
+    QTest::newRow("LPT without digit") << "LPT.pdf" << true;
+    // Invisible characters that disguise the name.
+    QTest::newRow("right-to-left override") << QStringLiteral("invoice\u202Efdp.exe") << false;
+    QTest::newRow("zero-width space") << QStringLiteral("a\u200Bb.pdf") << false;
+    QTest::newRow("byte order mark") << QStringLiteral("\uFEFFa.pdf") << false;
+    QTest::newRow("soft hyphen") << QStringLiteral("a\u00ADb.pdf") << false;
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b.pdf") << false;
+    QTest::newRow("delete") << QStringLiteral("a\u007Fb.pdf") << false;
+    QTest::newRow("C1 control") << QStringLiteral("a\u0085b.pdf") << false;
+    QTest::newRow("Cyrillic and emoji") << QStringLiteral("Акт №5 😀.pdf") << true;
 }
 
 void DocumentDownloadsTest::safeFileNames() {
@@ -330,6 +367,71 @@ void DocumentDownloadsTest::fileAppearsOnlyWhenComplete() {
     runTask(std::move(task));
     QCOMPARE(readFile(QDir(_folder).filePath("slow.pdf")).size(), 100000);
     QCOMPARE(folderEntries(), QStringList{"slow.pdf"});
+}
+
+void DocumentDownloadsTest::stalledDownloadEndsInTimeAndLeavesNoFile_data() {
+    QTest::addColumn<int>("totalMs");
+    QTest::addColumn<int>("idleMs");
+    QTest::addColumn<QString>("message");
+    // The source sends its head, then nothing for 20 s.
+    QTest::newRow("no data for too long") << 20000 << 400 << "Источник перестал передавать файл.";
+    QTest::newRow("overall deadline") << 400 << 20000 << "Файл загружался слишком долго.";
+}
+
+void DocumentDownloadsTest::stalledDownloadEndsInTimeAndLeavesNoFile() {
+    QFETCH(int, totalMs);
+    QFETCH(int, idleMs);
+    QFETCH(QString, message);
+    DocumentDownloads::setLimits(DocumentDownloads::Limits{std::chrono::milliseconds(totalMs),
+                                                           std::chrono::milliseconds(idleMs), 1 << 20});
+    FakeAnswer stalled = FakeAnswer::text(documentBody(1000), "application/pdf");
+    stalled.bodyDelayMs = 20000;
+    _service->on("GET", "/file", stalled);
+    QVERIFY(QDir().mkpath(_folder));
+    writeFile(QDir(_folder).filePath("doc.pdf"), "complete older copy");
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto error = expectDownloadError(
+        DocumentDownloads::_downloadOnWindows(QStringLiteral("doc.pdf"), fileUrl("/file")));
+    QVERIFY2(clock.elapsed() >= 350 && clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(error.kind, Kind::Transport);
+    QCOMPARE(error.message, message);
+    QCOMPARE(folderEntries(), QStringList{"doc.pdf"});
+    QCOMPARE(readFile(QDir(_folder).filePath("doc.pdf")), QByteArray("complete older copy"));
+}
+
+void DocumentDownloadsTest::bodyPastTheCapLeavesNoFile_data() {
+    QTest::addColumn<FakeAnswer>("answer");
+    QTest::addColumn<bool>("tooLarge");
+    constexpr int kCap = 300000;
+    QTest::newRow("exactly the cap") << FakeAnswer::text(documentBody(kCap), "application/pdf") << false;
+    QTest::newRow("announced past the cap") << FakeAnswer::text(documentBody(kCap + 1), "application/pdf") << true;
+    // No length and no end: the bytes themselves must stop it.
+    FakeAnswer endless;
+    endless.rawResponse = "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\n\r\n" + documentBody(kCap + 100000);
+    QTest::newRow("unannounced and endless") << endless << true;
+}
+
+void DocumentDownloadsTest::bodyPastTheCapLeavesNoFile() {
+    QFETCH(FakeAnswer, answer);
+    QFETCH(bool, tooLarge);
+    DocumentDownloads::setLimits(DocumentDownloads::Limits{std::chrono::seconds(20), std::chrono::seconds(20), 300000});
+    _service->on("GET", "/file", answer);
+
+    auto task = DocumentDownloads::_downloadOnWindows(QStringLiteral("big.pdf"), fileUrl("/file"));
+    if (!tooLarge) {
+        runTask(std::move(task));
+        QCOMPARE(readFile(QDir(_folder).filePath("big.pdf")).size(), 300000);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const auto error = expectDownloadError(std::move(task));
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(error.kind, Kind::Transport);
+    QCOMPARE(error.message, QStringLiteral("Файл слишком большой."));
+    QCOMPARE(folderEntries(), QStringList());
 }
 
 void DocumentDownloadsTest::unreachableSourceFails() {
