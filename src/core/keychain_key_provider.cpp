@@ -42,8 +42,8 @@ QCoro::Task<bool> finishes(QKeychain::Job* job, std::chrono::milliseconds timeou
 // A keychain that does not answer must not hang the caller: the job is left
 // to end on its own (it deletes itself then, or with the application).
 template <typename T>
-[[noreturn]] void abandon(JobPtr<T>& job, bool& silent) {
-    silent = true;
+[[noreturn]] void abandon(JobPtr<T>& job, bool& unavailable) {
+    unavailable = true;
     T* left = job.release();
     left->setParent(QCoreApplication::instance());
     left->setAutoDelete(true);
@@ -60,9 +60,10 @@ QCoro::Task<QByteArray> KeychainKeyProvider::masterKey() {
     const auto turn = co_await _queue.turn();
     // Copies: with QCoro `co_return *_cached;` would move the cached key out.
     if (_cached) co_return QByteArray(*_cached);
-    // A keychain that did not answer once is not asked again in this run: each
-    // further job would wait for the same time-out.
-    if (_silent) throw StoreError("keychain did not answer");
+    // A keychain that failed once is not asked again in this run: each further
+    // job would wait for the same time-out or ask the user again (a refused
+    // unlock or keyring prompt).
+    if (_unavailable) throw StoreError("keychain unavailable");
 
     ensureSodium();
     std::optional<QByteArray> stored = co_await _readStored();
@@ -79,11 +80,12 @@ QCoro::Task<QByteArray> KeychainKeyProvider::masterKey() {
 QCoro::Task<std::optional<QByteArray>> KeychainKeyProvider::_readStored() {
     JobPtr<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(_service));
     job->setKey(_key);
-    if (!co_await finishes(job.get(), _timeout)) abandon(job, _silent);
+    if (!co_await finishes(job.get(), _timeout)) abandon(job, _unavailable);
 
     if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
     if (job->error() != QKeychain::NoError) {
         qCWarning(lcKeychain) << "reading the master key failed:" << job->errorString();
+        _unavailable = true;
         throw StoreError("keychain unavailable");
     }
     const auto decoded = QByteArray::fromBase64Encoding(job->textData().toLatin1(),
@@ -99,9 +101,10 @@ QCoro::Task<> KeychainKeyProvider::_store(QByteArray key) {
     JobPtr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(_service));
     job->setKey(_key);
     job->setTextData(QString::fromLatin1(key.toBase64()));
-    if (!co_await finishes(job.get(), _timeout)) abandon(job, _silent);
+    if (!co_await finishes(job.get(), _timeout)) abandon(job, _unavailable);
     if (job->error() != QKeychain::NoError) {
         qCWarning(lcKeychain) << "storing the master key failed:" << job->errorString();
+        _unavailable = true;
         throw StoreError("keychain unavailable");
     }
 }

@@ -32,7 +32,7 @@ private:
     QString _key;
     std::chrono::milliseconds _timeout;
     std::optional<QByteArray> _cached;
-    bool _silent = false;  // a job timed out: the keychain is not asked again
+    bool _unavailable = false;  // a job failed or timed out: not asked again in this run
     SerialQueue _queue;  // one look-up at a time, so the key is created once
 };
 
