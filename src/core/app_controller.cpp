@@ -155,14 +155,24 @@ QCoro::Task<> AppController::restoreSession() {
     _enforceNavigationAccess();
     notifyListeners();
     co_await _restoreWeldingWorkspaceCache();
+    std::vector<QCoro::Task<>> lists;
+    lists.push_back(loadMyPublications());
+    lists.push_back(loadMyApplications(true));
+    lists.push_back(loadNotifications());
+    lists.push_back(loadConversations());
+    lists.push_back(loadWeldingRecords());
+    lists.push_back(loadWelderDashboard());
+    lists.push_back(loadWeldingProjects());
+    lists.push_back(loadWorkgroups());
+    co_await _loadUserLists(std::move(lists));
+}
+
+QCoro::Task<> AppController::_loadUserLists(std::vector<QCoro::Task<>> loads) {
     try {
-        co_await async::whenAllSettled(loadMyPublications(), loadMyApplications(true),
-                                       loadNotifications(), loadConversations(),
-                                       loadWeldingRecords(), loadWelderDashboard(),
-                                       loadWeldingProjects(), loadWorkgroups());
+        co_await async::whenAllSettled(std::move(loads));
     } catch (const std::exception& e) {
-        // The user is known; a list that failed keeps what it had.
-        qCWarning(lcController) << "a list load after the session restore failed:" << e.what();
+        // The user is known; a list that failed keeps what it had and signs no one out.
+        qCWarning(lcController) << "a list of the signed-in user did not load:" << e.what();
     }
     notifyListeners();
 }

@@ -371,6 +371,9 @@ private:
     QCoro::Task<> _endSession(bool forgetStored);
     bool _isCurrentSession(quint64 generation) const { return generation == _sessionGeneration; }
     QCoro::Task<> _completeLogin(Json answer);
+    // Awaits the signed-in user's list loads (started by the caller, in its
+    // order); a failed list is logged, never a reason to sign out.
+    QCoro::Task<> _loadUserLists(std::vector<QCoro::Task<>> loads);
 
     std::optional<QString> _workspaceKey() const;
     QCoro::Task<> _saveWeldingWorkspaceCache();

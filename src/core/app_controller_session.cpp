@@ -64,16 +64,16 @@ QCoro::Task<> AppController::_completeLogin(Json answer) {
     if (!remembered && !_sessionNoticeGiven) _sessionNoticeDue = true;
     _enforceNavigationAccess();
     co_await _restoreWeldingWorkspaceCache();
-    try {
-        co_await async::whenAllSettled(loadMyPublications(), loadMyApplications(true),
-                                       loadNotifications(), loadConversations(),
-                                       loadWeldingRecords(), loadWeldingProjects(),
-                                       loadWelderDashboard(), loadWorkgroups());
-    } catch (const std::exception& e) {
-        // The sign-in itself succeeded; a list that failed keeps what it had.
-        qCWarning(lcController) << "a list load after sign-in failed:" << e.what();
-    }
-    notifyListeners();
+    std::vector<QCoro::Task<>> lists;
+    lists.push_back(loadMyPublications());
+    lists.push_back(loadMyApplications(true));
+    lists.push_back(loadNotifications());
+    lists.push_back(loadConversations());
+    lists.push_back(loadWeldingRecords());
+    lists.push_back(loadWeldingProjects());
+    lists.push_back(loadWelderDashboard());
+    lists.push_back(loadWorkgroups());
+    co_await _loadUserLists(std::move(lists));
 }
 
 std::optional<QString> AppController::takeSessionNotice() {
