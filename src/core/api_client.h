@@ -22,10 +22,11 @@ class QNetworkRequest;
 
 namespace torvan {
 
-// A picked file that cannot be opened or measured; raised before anything is sent.
-class FileError : public std::runtime_error {
+// A picked file that cannot be opened or measured; raised before anything is
+// sent. An ApiException (status 0), so screens meet one error type.
+class FileError : public ApiException {
 public:
-    explicit FileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit FileError(const QString& message) : ApiException(message) {}
 };
 
 class ApiClient : public QObject {

@@ -26,6 +26,7 @@ private slots:
     void saveSendsTheBodyThenReloadsInTurn();
     void saveUploadsAtMostSixPhotosInOrder();
     void failedUploadStopsTheRest();
+    void unreadablePhotoReachesTheCallerAsAServiceError();
     void signedOutSaveSendsNothing();
     void voidAndDeleteReloadBoth_data();
     void voidAndDeleteReloadBoth();
@@ -94,6 +95,21 @@ void AppControllerWeldRecordsTest::saveUploadsAtMostSixPhotosInOrder() {
         QCOMPARE(parts.first().fileName().value_or(QString()), QStringLiteral("photo-%1.jpg").arg(i));
         QCOMPARE(parts.first().body, "jpeg " + QByteArray::number(i));
     }
+}
+
+void AppControllerWeldRecordsTest::unreadablePhotoReachesTheCallerAsAServiceError() {
+    ControllerRig rig;
+    signInWithFreshLists(rig);
+    rig.script.answer("POST", "/api/welding-records", jsonAnswer(Json{{"item", {{"id", 77}}}}));
+    const QString missing = rig.dir.filePath(QStringLiteral("gone.jpg"));
+    try {
+        runTask(rig.controller->saveWeldingRecord(Json{{"kind", "weld_log"}}, QStringList{missing}));
+        QFAIL("the save did not fail");
+    } catch (const ApiException& e) {
+        QCOMPARE(e.message, QStringLiteral("Не удалось открыть файл: gone.jpg"));
+        QCOMPARE(e.statusCode, 0);
+    }
+    QVERIFY(rig.service.requestsTo(QStringLiteral("/api/welding-records/77/media")).isEmpty());
 }
 
 void AppControllerWeldRecordsTest::failedUploadStopsTheRest() {
