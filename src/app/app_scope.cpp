@@ -2,26 +2,11 @@
 
 #include "core/app_controller.h"
 
-#include <QVariant>
 #include <QWidget>
 
 namespace torvan {
-namespace {
-constexpr char kScopeProperty[] = "torvanAppScope";
-}
 
-AppScope::AppScope(AppController& controller, QWidget* host) : QObject(host), _controller(controller) {
-    host->setProperty(kScopeProperty, QVariant::fromValue<QObject*>(this));
-}
-
-AppController* AppScope::of(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* scope = qobject_cast<AppScope*>(w->property(kScopeProperty).value<QObject*>())) {
-            return &scope->controller();
-        }
-    }
-    return nullptr;
-}
+AppScope::AppScope(AppController& controller, QWidget* host) : QObject(host), _controller(controller) {}
 
 void AppScope::depend(AppController& controller, QObject* dependant, std::function<void()> rebuild) {
     QObject::connect(&controller, &AppController::changed, dependant, std::move(rebuild));

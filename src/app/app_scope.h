@@ -1,6 +1,6 @@
 #pragma once
-// Makes the controller reachable from the shell's widgets and rebuilds a
-// dependant at every notification of the controller.
+// Holds the controller for the shell's widgets and rebuilds a dependant at
+// every notification of the controller.
 
 #include <QObject>
 
@@ -15,13 +15,11 @@ class AppController;
 class AppScope : public QObject {
     Q_OBJECT
 public:
-    // Places the scope on `host`: widgets below it find the controller with of().
+    // The scope lives as long as `host`.
     AppScope(AppController& controller, QWidget* host);
 
     AppController& controller() const { return _controller; }
 
-    // The controller of the nearest scope above `widget`; null when there is none.
-    static AppController* of(const QWidget* widget);
     // Runs `rebuild` at every notification of the controller while `dependant` lives.
     static void depend(AppController& controller, QObject* dependant, std::function<void()> rebuild);
 
