@@ -25,7 +25,7 @@
 #include <string>
 
 using torvan::AppController;
-using torvan::FeedScreen;
+using torvan::feed::FeedScreen;
 using torvan::Json;
 using torvan::bench::record;
 

@@ -8,7 +8,7 @@
 
 #include "app/first_frame.h"
 #include "app/main_shell.h"
-#include "app/navigator.h"
+#include "widgets/nav/navigator.h"
 #include "app/torvan_app.h"
 #include "core/app_controller.h"
 #include "core/app_environment.h"

@@ -1,5 +1,5 @@
 #include "app/first_frame.h"
-#include "app/navigator.h"
+#include "widgets/nav/navigator.h"
 #include "app/start_arguments.h"
 #include "app/torvan_app.h"
 #include "core/app_controller.h"

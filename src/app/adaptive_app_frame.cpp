@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-namespace torvan::detail {
+namespace torvan::app {
 namespace {
 
 class VerticalDivider : public QWidget {
@@ -54,4 +54,4 @@ void AdaptiveAppFrame::applyWidth(int width) {
     _divider->setVisible(wide);
 }
 
-}  // namespace torvan::detail
+}  // namespace torvan::app

@@ -9,7 +9,7 @@ namespace torvan {
 class AppController;
 class Navigator;
 
-namespace detail {
+namespace app {
 
 class TorvanDrawer;
 
@@ -35,5 +35,5 @@ private:
     bool _wide = false;
 };
 
-}  // namespace detail
+}  // namespace app
 }  // namespace torvan

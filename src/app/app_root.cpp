@@ -10,7 +10,7 @@
 namespace torvan {
 
 AppRoot::AppRoot(AppController& controller, QWidget* parent)
-    : QWidget(parent), _controller(controller), _stack(new QStackedLayout(this)), _splash(new detail::SplashScreen(this)) {
+    : QWidget(parent), _controller(controller), _stack(new QStackedLayout(this)), _splash(new app::SplashScreen(this)) {
     setObjectName(QStringLiteral("app-root"));
     _stack->addWidget(_splash);
     connect(&_controller, &AppController::changed, this, &AppRoot::refresh);

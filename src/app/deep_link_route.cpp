@@ -43,10 +43,10 @@ std::optional<qint64> publicationId(const QStringList& s) {
     return std::nullopt;
 }
 
-DeepLinkTarget section(const QStringList& s) {
-    using Kind = DeepLinkTarget::Kind;
+nav::Route section(const QStringList& s) {
+    using Kind = nav::Route::Kind;
     const QString& first = s[0];
-    DeepLinkTarget target;
+    nav::Route target;
     if (first == u"questions") {
         target.kind = Kind::Questions;
     } else if (first == u"news" || first == u"information" || first == u"events") {
@@ -99,13 +99,11 @@ DeepLinkTarget section(const QStringList& s) {
 
 }  // namespace
 
-DeepLinkTarget resolveDeepLink(const QUrl& uri) {
+nav::Route resolveDeepLink(const QUrl& uri) {
     const QStringList segments = _pathSegments(uri);
-    if (segments.isEmpty()) return {DeepLinkTarget::Kind::Root};
+    if (segments.isEmpty()) return nav::Route::to(nav::Route::Kind::Root);
     if (const auto id = publicationId(segments)) {
-        DeepLinkTarget target{DeepLinkTarget::Kind::Publication};
-        target.id = *id;
-        return target;
+        return nav::Route::publicationById(*id);
     }
     return section(segments);
 }

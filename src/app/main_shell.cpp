@@ -5,21 +5,13 @@
 #include "app/brand_tile.h"
 #include "app/edge_swipe.h"
 #include "app/modal_drawer.h"
-#include "app/navigator.h"
-#include "app/pending_screens.h"
-#include "screens/compose/compose_screen.h"
-#include "screens/feed/feed_screen.h"
-#include "screens/questions/questions_screen.h"
+#include "widgets/nav/navigator.h"
+#include "app/route_table.h"
 #include "core/app_controller.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/badge.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
-
-// Its inline accessors need the two views complete.
-#include "screens/profile/account_view.h"
-#include "screens/profile/auth_panel.h"
-#include "screens/profile/profile_screen.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -159,13 +151,9 @@ int MainShell::currentTab() const {
 QWidget* MainShell::tabView(int tab) const { return _tabs->widget(tab); }
 
 QWidget* MainShell::_makeTab(int tab) {
-    switch (tab) {
-    case 0: return new FeedScreen(_controller, _tabs);
-    case 1: return new QuestionsScreen(_controller, _tabs);
-    case 3: return new JobsScreen(_controller, _tabs);
-    case 4: return new ProfileScreen(_controller, _tabs);
-    default: return nullptr;
-    }
+    // The market is placed by refresh() while the user is an administrator.
+    if (tab == 2) return nullptr;
+    return app::makeTabView(_controller, tab, _tabs);
 }
 
 void MainShell::_placeTab(int tab, QWidget* view) {
@@ -189,7 +177,7 @@ void MainShell::refresh() {
     // The market exists only while the user is an administrator.
     const bool admin = _controller.isAdmin();
     if (admin && !_market) {
-        _market = new MarketScreen(_controller, _tabs);
+        _market = app::makeTabView(_controller, 2, _tabs);
         _placeTab(2, _market);
     } else if (!admin && _market) {
         _placeTab(2, new QWidget(_tabs));
@@ -237,11 +225,11 @@ void MainShell::openNotifications() {
         _controller.setNavigationIndex(4);
         return;
     }
-    if (Navigator* navigator = Navigator::of(this)) navigator->push(new NotificationsScreen(_controller));
+    nav::open(this, nav::Route::to(nav::Route::Kind::Notifications));
 }
 
 void MainShell::openSupport() {
-    if (Navigator* navigator = Navigator::of(this)) navigator->push(new SupportScreen(_controller));
+    nav::open(this, nav::Route::to(nav::Route::Kind::Support));
 }
 
 void MainShell::openCompose() {
@@ -249,7 +237,7 @@ void MainShell::openCompose() {
         _controller.setNavigationIndex(4);
         return;
     }
-    if (Navigator* navigator = Navigator::of(this)) navigator->pushDialog(new ComposeScreen(_controller));
+    nav::openDialog(this, nav::Route::compose());
 }
 
 }  // namespace torvan

@@ -12,7 +12,7 @@ namespace torvan::app {
 
 ModalDrawer::ModalDrawer(AppController& controller, QWidget* host)
     : QWidget(host),
-      _drawer(new detail::TorvanDrawer(controller, false, nullptr, this)),
+      _drawer(new app::TorvanDrawer(controller, false, nullptr, this)),
       _animation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("modal-drawer-overlay"));
     setFocusPolicy(Qt::StrongFocus);
@@ -26,7 +26,7 @@ ModalDrawer::ModalDrawer(AppController& controller, QWidget* host)
     connect(_animation, &QVariantAnimation::finished, this, [this] {
         if (!_open) hide();
     });
-    connect(_drawer, &detail::TorvanDrawer::closeRequested, this, &ModalDrawer::close);
+    connect(_drawer, &app::TorvanDrawer::closeRequested, this, &ModalDrawer::close);
     host->installEventFilter(this);
     hide();
 }

@@ -10,7 +10,7 @@ namespace torvan {
 
 class AppController;
 
-namespace detail {
+namespace app {
 class TorvanDrawer;
 }
 
@@ -27,7 +27,7 @@ public:
     void close();
     // Open or opening; false from the moment it starts closing.
     bool isOpen() const { return _open; }
-    detail::TorvanDrawer* drawer() const { return _drawer; }
+    app::TorvanDrawer* drawer() const { return _drawer; }
     void setSlideDuration(int milliseconds);
 
 protected:
@@ -40,7 +40,7 @@ private:
     void place();
     void animateTo(qreal target);
 
-    detail::TorvanDrawer* _drawer;
+    app::TorvanDrawer* _drawer;
     QVariantAnimation* _animation;
     qreal _progress = 0;
     bool _open = false;

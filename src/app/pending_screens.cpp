@@ -12,7 +12,7 @@ namespace {
 const QString kPendingMessage = QStringLiteral("Этот раздел появится в одном из следующих обновлений.");
 
 EmptyState* placeholder(const QString& icon) {
-    auto* state = new EmptyState(icon, kPendingSectionTitle, kPendingMessage);
+    auto* state = new EmptyState(icon, nav::kPendingSectionTitle, kPendingMessage);
     state->setObjectName(QStringLiteral("pending-section"));
     return state;
 }
@@ -27,7 +27,7 @@ PendingBody::PendingBody(AppController& controller, const QString& icon, QWidget
 }
 
 PendingPage::PendingPage(AppController& controller, const QString& title, const QString& icon, QWidget* parent)
-    : TitledPage(title, placeholder(icon), parent), _controller(controller) {}
+    : nav::TitledPage(title, placeholder(icon), parent), _controller(controller) {}
 
 }  // namespace app
 

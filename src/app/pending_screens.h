@@ -3,8 +3,9 @@
 // the constructor its callers use and shows its title and a placeholder; a
 // section's own screen replaces its entry here.
 
-#include "app/titled_page.h"
+#include "widgets/nav/titled_page.h"
 #include "core/json.h"
+#include "widgets/nav/route.h"
 
 #include <QWidget>
 
@@ -15,8 +16,6 @@ namespace torvan {
 class AppController;
 
 namespace app {
-
-inline const QString kPendingSectionTitle = QStringLiteral("Раздел скоро появится");
 
 // A tab body without an app bar of its own: the placeholder only.
 class PendingBody : public QWidget {
@@ -29,7 +28,7 @@ protected:
 };
 
 // A full page with its own app bar around the placeholder.
-class PendingPage : public TitledPage {
+class PendingPage : public nav::TitledPage {
     Q_OBJECT
 public:
     PendingPage(AppController& controller, const QString& title, const QString& icon, QWidget* parent = nullptr);

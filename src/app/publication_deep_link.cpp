@@ -1,8 +1,7 @@
 #include "app/publication_deep_link.h"
 
-#include "app/pending_screens.h"
-#include "screens/publication/publication_detail_screen.h"
-#include "app/titled_page.h"
+#include "app/route_table.h"
+#include "widgets/nav/titled_page.h"
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "widgets/kit/button.h"
@@ -17,7 +16,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-namespace torvan::detail {
+namespace torvan::app {
 
 PublicationDeepLink::PublicationDeepLink(AppController& controller, qint64 publicationId, QWidget* parent)
     : QWidget(parent), _controller(controller), _publicationId(publicationId), _stack(new QStackedLayout(this)) {
@@ -48,7 +47,7 @@ PublicationDeepLink::PublicationDeepLink(AppController& controller, qint64 publi
     _retry->setObjectName(QStringLiteral("deep-link-retry"));
     failureLayout->addWidget(_retry, 0, Qt::AlignHCenter);
     failureLayout->addStretch(1);
-    _failureView = new app::TitledPage(QStringLiteral("Torvan"), failureBody);
+    _failureView = new nav::TitledPage(QStringLiteral("Torvan"), failureBody);
     _stack->addWidget(_failureView);
     connect(_retry, &QAbstractButton::clicked, this, &PublicationDeepLink::load);
 
@@ -76,7 +75,7 @@ void PublicationDeepLink::load() {
         self->_loading = false;
         if (publication) {
             self->_failed = false;
-            self->_detail = new PublicationDetailScreen(self->_controller, std::move(*publication));
+            self->_detail = makePage(self->_controller, nav::Route::publication(std::move(*publication)));
             self->_stack->addWidget(self->_detail);
             self->_stack->setCurrentWidget(self->_detail);
         } else {
@@ -88,4 +87,4 @@ void PublicationDeepLink::load() {
     async::spawn(this, run(self, &_controller, _publicationId, generation));
 }
 
-}  // namespace torvan::detail
+}  // namespace torvan::app

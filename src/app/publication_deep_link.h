@@ -14,7 +14,7 @@ namespace kit {
 class Button;
 }
 
-namespace detail {
+namespace app {
 
 class PublicationDeepLink : public QWidget {
     Q_OBJECT
@@ -48,5 +48,5 @@ private:
     bool _failed = false;
 };
 
-}  // namespace detail
+}  // namespace app
 }  // namespace torvan

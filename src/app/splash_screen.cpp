@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace torvan::detail {
+namespace torvan::app {
 namespace {
 
 QFont heaviest(int pixelSize) {
@@ -60,4 +60,4 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(brand::kDarkGrey));
 }
 
-}  // namespace torvan::detail
+}  // namespace torvan::app

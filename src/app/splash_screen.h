@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace torvan::detail {
+namespace torvan::app {
 
 // The full-window page shown until the controller has something to show:
 // dark grey, an orange tile with the product's first letter, the product name
@@ -16,4 +16,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-}  // namespace torvan::detail
+}  // namespace torvan::app

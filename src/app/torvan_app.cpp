@@ -3,8 +3,8 @@
 #include "app/adaptive_app_frame.h"
 #include "app/app_root.h"
 #include "app/app_scope.h"
-#include "app/deep_link_screen.h"
-#include "app/navigator.h"
+#include "app/route_table.h"
+#include "widgets/nav/navigator.h"
 #include "core/app_controller.h"
 #include "core/brand_colors.h"
 
@@ -20,8 +20,9 @@ TorvanApp::TorvanApp(AppController& controller, std::optional<QString> initialRo
     setWindowTitle(brand::kProductName);
     new AppScope(controller, this);
     Navigator::setWindowNavigator(this, _navigator);
+    app::installRouteTable(*_navigator, controller);
 
-    _frame = new detail::AdaptiveAppFrame(controller, _navigator, _navigator, this);
+    _frame = new app::AdaptiveAppFrame(controller, _navigator, _navigator, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_frame);

@@ -14,7 +14,7 @@ class AppController;
 class AppRoot;
 class Navigator;
 
-namespace detail {
+namespace app {
 class AdaptiveAppFrame;
 }
 
@@ -27,7 +27,7 @@ public:
 
     Navigator* navigator() const { return _navigator; }
     AppRoot* root() const { return _root; }
-    detail::AdaptiveAppFrame* frame() const { return _frame; }
+    app::AdaptiveAppFrame* frame() const { return _frame; }
 
     // The page for a route name: null for a name without a path (or "/", the
     // root page itself) or one that does not read as a URI reference.
@@ -39,7 +39,7 @@ private:
     AppController& _controller;
     Navigator* _navigator;
     AppRoot* _root;
-    detail::AdaptiveAppFrame* _frame;
+    app::AdaptiveAppFrame* _frame;
 };
 
 }  // namespace torvan

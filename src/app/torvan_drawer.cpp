@@ -1,10 +1,8 @@
 #include "app/torvan_drawer.h"
 
 #include "app/brand_tile.h"
-#include "app/elided_label.h"
-#include "app/navigator.h"
-#include "app/pending_screens.h"
-#include "screens/news/news_screen.h"
+#include "widgets/nav/elided_label.h"
+#include "widgets/nav/navigator.h"
 #include "core/app_controller.h"
 #include "core/brand_colors.h"
 #include "core/json.h"
@@ -20,7 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace torvan::detail {
+namespace torvan::app {
 namespace {
 
 constexpr int kRowHeight = 48;
@@ -63,7 +61,7 @@ protected:
 };
 
 QLabel* headerLine(const QString& text, int pixelSize, int weight, qreal opacity, QWidget* parent) {
-    auto* label = new app::ElidedLabel(text, parent);
+    auto* label = new nav::ElidedLabel(text, parent);
     label->setFont(kit::font(pixelSize, weight));
     kit::roles::setTextColor(label, kit::withOpacity(Qt::white, opacity));
     label->setFixedHeight(QFontMetrics(label->font()).height() + 2);
@@ -193,9 +191,8 @@ TorvanDrawer::TorvanDrawer(AppController& controller, bool permanent, Navigator*
     list->addWidget(header);
     list->addSpacing(8);
 
-    const auto page = [this](auto make) {
-        return [this, make] { openPage([this, make]() -> QWidget* { return make(_controller); }); };
-    };
+    const auto page = [this](nav::Route route) { return [this, route] { openPage(route); }; };
+    using Kind = nav::Route::Kind;
     const auto row = [&](const QString& name, const QString& icon, const QString& label, auto action) {
         DrawerRow* r = addRow(list, name, icon, label);
         connect(r, &QAbstractButton::clicked, this, action);
@@ -205,51 +202,51 @@ TorvanDrawer::TorvanDrawer(AppController& controller, bool permanent, Navigator*
 
     addCaption(list, QStringLiteral("Навигация"));
     row(QStringLiteral("drawer-search"), QStringLiteral("search"), QStringLiteral("Поиск"),
-        page([](AppController& c) { return new SearchScreen(c); }));
+        page(nav::Route::to(Kind::Search)));
     _feed = row(QStringLiteral("drawer-feed"), QStringLiteral("dynamic_feed"), QStringLiteral("Лента"), tab(0));
     row(QStringLiteral("drawer-news"), QStringLiteral("newspaper"), QStringLiteral("Новости"),
-        page([](AppController& c) { return new NewsScreen(c, QStringLiteral("Новости")); }));
+        page(nav::Route::news(QStringLiteral("Новости"))));
     row(QStringLiteral("drawer-entertainment"), QStringLiteral("calendar_month"),
-        QStringLiteral("Календарь и гороскоп"), page([](AppController& c) { return new EntertainmentScreen(c); }));
+        QStringLiteral("Календарь и гороскоп"), page(nav::Route::to(Kind::Entertainment)));
     _questions = row(QStringLiteral("drawer-questions"), QStringLiteral("forum"), QStringLiteral("Вопросы"), tab(1));
     _market = row(QStringLiteral("drawer-market"), QStringLiteral("storefront"), QStringLiteral("Маркет"), tab(2));
     _jobs = row(QStringLiteral("drawer-jobs"), QStringLiteral("work"), QStringLiteral("Вакансии"), tab(3));
     row(QStringLiteral("drawer-engineering"), QStringLiteral("engineering"), QStringLiteral("Инженерный центр"),
-        page([](AppController& c) { return new EngineeringScreen(c); }));
+        page(nav::Route::to(Kind::Engineering)));
 
     addDivider(list);
     addCaption(list, QStringLiteral("Сообщество"));
     row(QStringLiteral("drawer-people"), QStringLiteral("people"), QStringLiteral("Люди"),
-        page([](AppController& c) { return new CommunityScreen(c, 0); }));
+        page(nav::Route::community(0)));
     row(QStringLiteral("drawer-companies"), QStringLiteral("business"), QStringLiteral("Компании"),
-        page([](AppController& c) { return new CommunityScreen(c, 1); }));
+        page(nav::Route::community(1)));
     row(QStringLiteral("drawer-manufacturers"), QStringLiteral("precision_manufacturing"),
-        QStringLiteral("Производители"), page([](AppController& c) { return new ManufacturersScreen(c); }));
+        QStringLiteral("Производители"), page(nav::Route::to(Kind::Manufacturers)));
     row(QStringLiteral("drawer-service-centers"), QStringLiteral("build_circle"), QStringLiteral("Сервисы"),
-        page([](AppController& c) { return new ServiceCentersScreen(c); }));
+        page(nav::Route::serviceCenters()));
     _messages = row(QStringLiteral("drawer-messages"), QStringLiteral("chat_bubble"), QStringLiteral("Сообщения"),
-                    page([](AppController& c) { return new CommunityScreen(c, 2); }));
+                    page(nav::Route::community(2)));
 
     addDivider(list);
     addCaption(list, QStringLiteral("Инструменты"));
     row(QStringLiteral("drawer-workspace"), QStringLiteral("assignment"), QStringLiteral("Рабочий стол сварщика"),
-        page([](AppController& c) { return new WelderWorkspaceScreen(c); }));
+        page(nav::Route::to(Kind::WelderWorkspace)));
     row(QStringLiteral("drawer-normatives"), QStringLiteral("rule_folder"), QStringLiteral("Нормативы"),
-        page([](AppController& c) { return new NormativeScreen(c); }));
+        page(nav::Route::to(Kind::Normatives)));
     row(QStringLiteral("drawer-knowledge"), QStringLiteral("library_books"), QStringLiteral("База знаний"),
-        page([](AppController& c) { return new KnowledgeScreen(c); }));
+        page(nav::Route::to(Kind::Knowledge)));
     row(QStringLiteral("drawer-tests"), QStringLiteral("fact_check"), QStringLiteral("Тесты"),
-        page([](AppController& c) { return new ProfessionalTestsScreen(c); }));
+        page(nav::Route::to(Kind::ProfessionalTests)));
     row(QStringLiteral("drawer-map"), QStringLiteral("map"), QStringLiteral("Карта"),
-        page([](AppController& c) { return new MapDirectoryScreen(c); }));
+        page(nav::Route::to(Kind::MapDirectory)));
     _billing = row(QStringLiteral("drawer-billing"), QStringLiteral("workspace_premium"),
-                   QStringLiteral("Тарифы и подписки"), page([](AppController& c) { return new BillingScreen(c); }));
+                   QStringLiteral("Тарифы и подписки"), page(nav::Route::to(Kind::Billing)));
     row(QStringLiteral("drawer-support"), QStringLiteral("support_agent"), QStringLiteral("Обратная связь"),
-        page([](AppController& c) { return new SupportScreen(c); }));
+        page(nav::Route::to(Kind::Support)));
 
     _staffSection << addDivider(list) << addCaption(list, QStringLiteral("Администрирование"));
     _staffSection << row(QStringLiteral("drawer-admin"), QStringLiteral("admin_panel_settings"),
-                         QStringLiteral("Управление"), page([](AppController& c) { return new AdminScreen(c); }));
+                         QStringLiteral("Управление"), page(nav::Route::to(Kind::Admin)));
 
     addDivider(list);
     _profile = row(QStringLiteral("drawer-profile"), QStringLiteral("account_circle"), QStringLiteral("Профиль"), tab(4));
@@ -330,17 +327,17 @@ void TorvanDrawer::openMain(int tab) {
     }
 }
 
-void TorvanDrawer::openPage(std::function<QWidget*()> page) {
-    QPointer<Navigator> nav = navigator();
-    if (!nav) return;
+void TorvanDrawer::openPage(const nav::Route& route) {
+    QPointer<Navigator> navigator = this->navigator();
+    if (!navigator) return;
     if (_permanent) {
-        nav->push(page());
+        nav::open(navigator, route);
         return;
     }
     emit closeRequested();
     // The page opens at the next turn of the event loop, after the drawer began to close.
-    QTimer::singleShot(0, nav, [nav, page = std::move(page)] {
-        if (nav) nav->push(page());
+    QTimer::singleShot(0, navigator, [navigator, route] {
+        if (navigator) nav::open(navigator, route);
     });
 }
 
@@ -359,4 +356,4 @@ void TorvanDrawer::paintEvent(QPaintEvent*) {
     painter.fillPath(path, colors.surfaceContainerLow);
 }
 
-}  // namespace torvan::detail
+}  // namespace torvan::app

@@ -3,11 +3,11 @@
 // section as a page. Serves as the permanent panel beside the pages of a wide
 // window and as the shell's modal drawer in a narrow one.
 
+#include "widgets/nav/route.h"
+
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
-
-#include <functional>
 
 class QLabel;
 class QVBoxLayout;
@@ -17,7 +17,7 @@ namespace torvan {
 class AppController;
 class Navigator;
 
-namespace detail {
+namespace app {
 
 // One row of the drawer: icon, label and an optional count at its end.
 class DrawerRow : public QAbstractButton {
@@ -59,7 +59,7 @@ public:
     bool isPermanent() const { return _permanent; }
 
     void openMain(int tab);
-    void openPage(std::function<QWidget*()> page);
+    void openPage(const nav::Route& route);
     Navigator* navigator() const;
 
 signals:
@@ -90,5 +90,5 @@ private:
     QList<QWidget*> _staffSection;
 };
 
-}  // namespace detail
+}  // namespace app
 }  // namespace torvan

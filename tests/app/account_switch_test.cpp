@@ -10,6 +10,7 @@
 
 using namespace torvan;
 using namespace torvan::test;
+using torvan::profile::ProfileScreen;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QTest>
 
 using namespace torvan;
-using Kind = app::DeepLinkTarget::Kind;
+using Kind = nav::Route::Kind;
 
 Q_DECLARE_METATYPE(Kind)
 
@@ -75,6 +75,7 @@ void DeepLinkRouteTest::resolves() {
     QCOMPARE(target.id, id);
     QCOMPARE(target.tab, tab);
     QCOMPARE(target.category, category);
+    QVERIFY(!target.record);  // an address carries an id only; the page loads the record
 }
 
 void DeepLinkRouteTest::leadingId_data() {

@@ -17,6 +17,10 @@
 
 using namespace torvan;
 using namespace torvan::test;
+using torvan::feed::FeedScreen;
+using torvan::questions::QuestionsScreen;
+using torvan::profile::ProfileScreen;
+using torvan::compose::ComposeScreen;
 
 class MainShellTest : public QObject {
     Q_OBJECT

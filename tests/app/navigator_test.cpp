@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/nav/navigator.h"
 #include "support/run_task.h"
 
 #include <QLabel>

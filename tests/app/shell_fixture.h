@@ -4,7 +4,7 @@
 #include "app/adaptive_app_frame.h"
 #include "app/app_root.h"
 #include "app/main_shell.h"
-#include "app/navigator.h"
+#include "widgets/nav/navigator.h"
 #include "app/torvan_app.h"
 #include "app/torvan_drawer.h"
 #include "core/app_controller_fixture.h"

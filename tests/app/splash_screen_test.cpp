@@ -16,7 +16,7 @@ private slots:
 };
 
 void SplashScreenTest::showsTileNameAndRingOnDarkGrey() {
-    detail::SplashScreen splash;
+    app::SplashScreen splash;
     splash.resize(800, 600);
     splash.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));

@@ -7,6 +7,7 @@
 
 using namespace torvan;
 using namespace torvan::test;
+using torvan::news::NewsScreen;
 
 namespace {
 

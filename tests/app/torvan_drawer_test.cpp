@@ -1,5 +1,6 @@
 #include "app/modal_drawer.h"
 #include "app/pending_screens.h"
+#include "screens/news/news_screen.h"
 #include "shell_fixture.h"
 #include "widgets/kit/app_bar.h"
 
@@ -8,8 +9,8 @@
 
 using namespace torvan;
 using namespace torvan::test;
-using torvan::detail::DrawerRow;
-using torvan::detail::TorvanDrawer;
+using torvan::app::DrawerRow;
+using torvan::app::TorvanDrawer;
 
 namespace {
 
@@ -44,6 +45,8 @@ private slots:
     void permanentPanelWorksBesideTheSplash();
     void modalDrawerClosesThenOpensThePage();
     void modalDrawerClosesOnScrimAndEscape();
+    void everyPageEntryOpensItsPage_data();
+    void everyPageEntryOpensItsPage();
 };
 
 void TorvanDrawerTest::entriesByRole_data() {
@@ -209,6 +212,61 @@ void TorvanDrawerTest::modalDrawerClosesOnScrimAndEscape() {
     QTest::keyClick(modal, Qt::Key_Escape);
     QVERIFY(!modal->isOpen());
     QCOMPARE(s.navigator()->depth(), 1);
+}
+
+void TorvanDrawerTest::everyPageEntryOpensItsPage_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("search") << "drawer-search" << "SearchScreen";
+    QTest::newRow("news") << "drawer-news" << "NewsScreen:Новости";
+    QTest::newRow("entertainment") << "drawer-entertainment" << "EntertainmentScreen";
+    QTest::newRow("engineering") << "drawer-engineering" << "EngineeringScreen";
+    QTest::newRow("people") << "drawer-people" << "CommunityScreen:0";
+    QTest::newRow("companies") << "drawer-companies" << "CommunityScreen:1";
+    QTest::newRow("manufacturers") << "drawer-manufacturers" << "ManufacturersScreen";
+    QTest::newRow("service centres") << "drawer-service-centers" << "ServiceCentersScreen:all";
+    QTest::newRow("messages") << "drawer-messages" << "CommunityScreen:2";
+    QTest::newRow("workspace") << "drawer-workspace" << "WelderWorkspaceScreen";
+    QTest::newRow("normatives") << "drawer-normatives" << "NormativeScreen";
+    QTest::newRow("knowledge") << "drawer-knowledge" << "KnowledgeScreen";
+    QTest::newRow("tests") << "drawer-tests" << "ProfessionalTestsScreen";
+    QTest::newRow("map") << "drawer-map" << "MapDirectoryScreen";
+    QTest::newRow("billing") << "drawer-billing" << "BillingScreen";
+    QTest::newRow("support") << "drawer-support" << "SupportScreen";
+    QTest::newRow("admin") << "drawer-admin" << "AdminScreen";
+}
+
+// Each entry that opens a page pushes its section's page, in the wide window's
+// panel and through the narrow window's drawer alike.
+void TorvanDrawerTest::everyPageEntryOpensItsPage() {
+    QFETCH(QString, entry);
+    QFETCH(QString, page);
+    const auto shown = [](QWidget* w) {
+        QString name = QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1);
+        if (auto* news = qobject_cast<news::NewsScreen*>(w)) name += u':' + news->category();
+        if (auto* community = qobject_cast<CommunityScreen*>(w)) name += u':' + QString::number(community->initialTab());
+        if (auto* centres = qobject_cast<ServiceCentersScreen*>(w)) {
+            name += u':' + (centres->serviceCenterId() ? QString::number(*centres->serviceCenterId()) : QStringLiteral("all"));
+        }
+        return name;
+    };
+    for (const int width : {1280, 600}) {
+        ShellRig s;
+        s.start();
+        s.rig.signIn(userRecord(7, "admin"));
+        s.window(width);
+        if (width >= MainShell::kWideWidth) {
+            QTest::mouseClick(findNamed(s.app->frame()->permanentDrawer(), entry), Qt::LeftButton);
+        } else {
+            auto* modal = s.shell()->modalDrawer();
+            modal->open();
+            QTRY_VERIFY(modal->isOpen());
+            QTest::mouseClick(findNamed(modal->drawer(), entry), Qt::LeftButton);
+        }
+        QTRY_COMPARE(s.navigator()->depth(), 2);
+        QCOMPARE(shown(s.navigator()->currentPage()), page);
+        QTest::qWait(20);
+    }
 }
 
 QTEST_MAIN(TorvanDrawerTest)

@@ -1,7 +1,7 @@
 // Texts that come from the service are shown as written: markup in them is not
 // laid out as HTML, and Qt never loads the files such markup names.
 
-#include "app/navigator.h"
+#include "widgets/nav/navigator.h"
 #include "screens/feed/market_overview_card.h"
 #include "screens/publication/publication_discussion.h"
 #include "support/rich_text_labels.h"
@@ -137,7 +137,7 @@ struct Shown {
                 break;
             }
             case MarketCard: {
-                auto* overview = new torvan::MarketOverview;
+                auto* overview = new torvan::feed::MarketOverview;
                 host.reset(overview);
                 overview->resize(420, 300);
                 overview->setData(hostileMarket(markup));
@@ -153,7 +153,7 @@ struct Shown {
     void openPage(Json record) {
         navigator.resize(520, 1400);
         navigator.setRoot(new QWidget);
-        page = new torvan::PublicationDetailScreen(*rig.controller, std::move(record));
+        page = new torvan::publication::PublicationDetailScreen(*rig.controller, std::move(record));
         navigator.push(page);
         navigator.show();
         if (page->discussion()) QTRY_VERIFY(!page->discussion()->loadingAnswers());
@@ -164,7 +164,7 @@ struct Shown {
     ControllerRig rig;
     torvan::Navigator navigator;
     std::unique_ptr<QWidget> host;
-    torvan::PublicationDetailScreen* page = nullptr;
+    torvan::publication::PublicationDetailScreen* page = nullptr;
     QWidget* window = nullptr;
     QWidget* scope = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "screens/compose/compose_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/nav/navigator.h"
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "core/media_upload_error.h"
@@ -32,7 +32,7 @@
 
 #include <algorithm>
 
-namespace torvan {
+namespace torvan::compose {
 namespace {
 
 Q_LOGGING_CATEGORY(lcCompose, "torvan.compose")
@@ -59,7 +59,7 @@ QString startingType(const std::optional<Json>& publication, const std::optional
 
 ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publication,
                              std::optional<QString> initialType, QWidget* parent)
-    : TitledPage(QString(), new QWidget, parent),
+    : nav::TitledPage(QString(), new QWidget, parent),
       _controller(controller),
       _publication(std::move(publication)),
       _initialType(std::move(initialType)),
@@ -389,4 +389,4 @@ void ComposeScreen::continueAfterUploadFailure(const MediaUploadError& error, co
     common::showAppMessage(this, message, true);
 }
 
-}  // namespace torvan
+}  // namespace torvan::compose

@@ -4,7 +4,7 @@
 // draft whenever the composer closes without a successful submission and comes
 // back the next time one is begun; editing never reads or writes the draft.
 
-#include "app/titled_page.h"
+#include "widgets/nav/titled_page.h"
 #include "core/json.h"
 #include "screens/compose/compose_request.h"
 #include "screens/compose/image_picker.h"
@@ -30,10 +30,10 @@ class TextField;
 }  // namespace kit
 
 namespace compose {
-class PhotoStrip;
-}
 
-class ComposeScreen : public app::TitledPage {
+class PhotoStrip;
+
+class ComposeScreen : public nav::TitledPage {
     Q_OBJECT
 public:
     static constexpr int kTitleMaxLength = 160;
@@ -97,4 +97,5 @@ private:
     kit::Button* _submit;
 };
 
+}  // namespace compose
 }  // namespace torvan

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace torvan::detail {
+namespace torvan::feed {
 
 namespace {
 
@@ -69,4 +69,4 @@ void CommodityCell::setCommodity(const Json& commodity) {
     _sparkline->setPainter(LineChartPainter(std::move(values), line));
 }
 
-}  // namespace torvan::detail
+}  // namespace torvan::feed

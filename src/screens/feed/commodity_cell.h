@@ -8,7 +8,7 @@
 
 class QLabel;
 
-namespace torvan::detail {
+namespace torvan::feed {
 
 class Sparkline;
 
@@ -33,4 +33,4 @@ private:
     QRgb _changeColor = 0;  // colour last given to the change, 0 before the first
 };
 
-}  // namespace torvan::detail
+}  // namespace torvan::feed

@@ -4,7 +4,7 @@
 
 #include <QTimeZone>
 
-namespace torvan::detail {
+namespace torvan::feed {
 
 const QList<FeedChoice>& feedTypes() {
     static const QList<FeedChoice> types = {
@@ -46,4 +46,4 @@ bool passesFeedFilter(const Json& publication, const QString& type, const QStrin
     return date.isValid() && date > now.addSecs(-qint64(days) * 24 * 3600);
 }
 
-}  // namespace torvan::detail
+}  // namespace torvan::feed

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-namespace torvan::detail {
+namespace torvan::feed {
 
 struct FeedChoice {
     QString key;
@@ -29,4 +29,4 @@ QDateTime publicationDate(const Json& publication);
 // unknown) or the date lies strictly after `now` minus the window.
 bool passesFeedFilter(const Json& publication, const QString& type, const QString& period, const QDateTime& now);
 
-}  // namespace torvan::detail
+}  // namespace torvan::feed

@@ -12,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace torvan::detail {
+namespace torvan::feed {
 
 namespace {
 constexpr int kStripHeight = 44;
@@ -102,4 +102,4 @@ void FeedFilters::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) _applyIcons();
 }
 
-}  // namespace torvan::detail
+}  // namespace torvan::feed

@@ -12,7 +12,7 @@ class Chip;
 class ChipRow;
 }  // namespace torvan::kit
 
-namespace torvan::detail {
+namespace torvan::feed {
 
 class FeedFilters : public QWidget {
     Q_OBJECT
@@ -40,4 +40,4 @@ private:
     QString _type;
 };
 
-}  // namespace torvan::detail
+}  // namespace torvan::feed

@@ -1,12 +1,11 @@
 #include "screens/feed/feed_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/nav/route.h"
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "screens/feed/feed_filter.h"
 #include "screens/feed/feed_filters.h"
 #include "screens/feed/market_overview_card.h"
-#include "screens/publication/publication_detail_screen.h"
 #include "widgets/common/ad_card.h"
 #include "widgets/common/publication_card.h"
 #include "widgets/kit/progress_ring.h"
@@ -21,7 +20,7 @@
 
 #include <algorithm>
 
-namespace torvan {
+namespace torvan::feed {
 
 namespace {
 
@@ -61,9 +60,9 @@ FeedScreen::FeedScreen(AppController& controller, QWidget* parent)
     _overview = new MarketOverview(_column);
     _overview->setObjectName(QStringLiteral("feed-market-overview"));
 
-    _filters = new detail::FeedFilters(_column);
-    connect(_filters, &detail::FeedFilters::typeChosen, this, &FeedScreen::setType);
-    connect(_filters, &detail::FeedFilters::periodChosen, this, &FeedScreen::setPeriod);
+    _filters = new FeedFilters(_column);
+    connect(_filters, &FeedFilters::typeChosen, this, &FeedScreen::setType);
+    connect(_filters, &FeedFilters::periodChosen, this, &FeedScreen::setPeriod);
 
     _topAd = new AdvertisingCard(controller, controller.adForPlacement(QStringLiteral("feed_top")), _column);
     _topAd->setObjectName(QStringLiteral("feed-ad-top"));
@@ -111,7 +110,7 @@ void FeedScreen::_sync() {
 PublicationCard* FeedScreen::_makeCard(const Json& publication) {
     auto* card = new PublicationCard(_controller, publication, false, _column);
     connect(card, &PublicationCard::opened, this, [this](const Json& record) {
-        if (auto* navigator = Navigator::of(this)) navigator->push(new PublicationDetailScreen(_controller, record));
+        nav::open(this, nav::Route::publication(record));
     });
     return card;
 }
@@ -123,7 +122,7 @@ void FeedScreen::_syncEntries() {
     std::vector<char> passes(feed.size());
     int passing = 0;
     for (std::size_t i = 0; i < feed.size(); ++i) {
-        passes[i] = detail::passesFeedFilter(feed[i], _type, _period, now);
+        passes[i] = passesFeedFilter(feed[i], _type, _period, now);
         passing += passes[i];
     }
     // The inline advertisement follows the fourth passing publication, or the last when fewer pass.
@@ -217,4 +216,4 @@ QList<PublicationCard*> FeedScreen::cards() const {
     return result;
 }
 
-}  // namespace torvan
+}  // namespace torvan::feed

@@ -24,16 +24,17 @@ namespace torvan {
 
 class AdvertisingCard;
 class AppController;
-class MarketOverview;
 class PublicationCard;
 
 namespace kit {
 class PullToRefresh;
 class RowColumn;
 }
-namespace detail {
+
+namespace feed {
+
+class MarketOverview;
 class FeedFilters;
-}
 
 class FeedScreen : public QWidget {
     Q_OBJECT
@@ -60,7 +61,7 @@ public:
     // The publication cards on show, in order.
     QList<PublicationCard*> cards() const;
     MarketOverview* marketOverview() const { return _overview; }
-    detail::FeedFilters* filters() const { return _filters; }
+    FeedFilters* filters() const { return _filters; }
     AdvertisingCard* topAd() const { return _topAd; }
     AdvertisingCard* inlineAd() const { return _inlineAd; }
     QWidget* loader() const { return _loader; }
@@ -86,7 +87,7 @@ private:
     kit::PullToRefresh* _refresh;
     kit::RowColumn* _column;
     MarketOverview* _overview;
-    detail::FeedFilters* _filters;
+    FeedFilters* _filters;
     AdvertisingCard* _topAd;
     AdvertisingCard* _inlineAd;
     QWidget* _loader;
@@ -95,4 +96,5 @@ private:
     bool _passScheduled = false;
 };
 
+}  // namespace feed
 }  // namespace torvan

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace torvan::detail {
+namespace torvan::feed {
 
 namespace {
 constexpr double kInset = 2;
@@ -53,4 +53,4 @@ bool LineChartPainter::shouldRepaint(const LineChartPainter& previous) const {
     return _values != previous._values || _color != previous._color;
 }
 
-}  // namespace torvan::detail
+}  // namespace torvan::feed

@@ -10,7 +10,7 @@
 
 class QPainter;
 
-namespace torvan::detail {
+namespace torvan::feed {
 
 class LineChartPainter {
 public:
@@ -32,4 +32,4 @@ private:
     QColor _color;
 };
 
-}  // namespace torvan::detail
+}  // namespace torvan::feed

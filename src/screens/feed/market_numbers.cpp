@@ -1,6 +1,6 @@
 #include "screens/feed/market_numbers.h"
 
-namespace torvan::detail {
+namespace torvan::feed {
 
 QString rateText(double value) {
     return QString::number(value, 'f', value >= 20 ? 2 : 4) + QStringLiteral(" ₽");
@@ -18,4 +18,4 @@ QString commodityName(const QString& key) {
     return key == QLatin1String("brent") ? QStringLiteral("Нефть Brent") : QStringLiteral("Природный газ");
 }
 
-}  // namespace torvan::detail
+}  // namespace torvan::feed

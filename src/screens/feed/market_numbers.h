@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QString>
 
-namespace torvan::detail {
+namespace torvan::feed {
 
 inline constexpr QRgb kMarketAccent = 0xFFBF4519;
 inline constexpr QRgb kRiseColor = 0xFF2E8540;
@@ -22,4 +22,4 @@ QColor changeColor(double change);
 // "Нефть Brent" for the key "brent", else "Природный газ".
 QString commodityName(const QString& key);
 
-}  // namespace torvan::detail
+}  // namespace torvan::feed

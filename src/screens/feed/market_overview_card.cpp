@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace torvan {
+namespace torvan::feed {
 
 namespace {
 
@@ -66,7 +66,7 @@ MarketOverview::MarketOverview(QWidget* parent) : kit::Card(kit::Card::Variant::
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     auto* icon = new kit::IconView(QStringLiteral("show_chart"), 22, this);
-    icon->setColor(QColor::fromRgba(detail::kMarketAccent));
+    icon->setColor(QColor::fromRgba(kMarketAccent));
     auto* title = new kit::Label(QStringLiteral("Рынок"), this);
     title->setObjectName(QStringLiteral("market-title"));
     title->setFont(kit::font(theme.text.titleMedium));
@@ -123,7 +123,7 @@ void MarketOverview::_setRates(const JsonList& rates) {
     for (std::size_t i = 0; i < rates.size(); ++i) {
         const QWidget* cell = _rates[qsizetype(i)];
         setText(labelOf(cell, kCodeProperty), json::displayText(rates[i], "code"));
-        setText(labelOf(cell, kValueProperty), detail::rateText(json::number(rates[i], "value")));
+        setText(labelOf(cell, kValueProperty), rateText(json::number(rates[i], "value")));
     }
     _ratesRow->setVisible(!rates.empty());
 }
@@ -131,13 +131,13 @@ void MarketOverview::_setRates(const JsonList& rates) {
 void MarketOverview::_setCommodities(const JsonList& commodities) {
     while (_commodities.size() > qsizetype(commodities.size())) delete _commodities.takeLast();
     while (_commodities.size() < qsizetype(commodities.size())) {
-        auto* cell = new detail::CommodityCell(_commoditiesRow);
+        auto* cell = new CommodityCell(_commoditiesRow);
         cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         _commoditiesLayout->addWidget(cell, 1);
         _commodities.append(cell);
     }
     for (std::size_t i = 0; i < commodities.size(); ++i) {
-        detail::CommodityCell* cell = _commodities[qsizetype(i)];
+        CommodityCell* cell = _commodities[qsizetype(i)];
         const QString key = json::text(commodities[i], "key");
         // Brent keeps 8 px on its right, gas 8 px on its left.
         cell->layout()->setContentsMargins(key == QLatin1String("gas") ? 8 : 0, 0,
@@ -164,4 +164,4 @@ bool MarketOverview::showsCommodities() const {
     return !_commoditiesRow->isHidden() && !_commodities.isEmpty();
 }
 
-}  // namespace torvan
+}  // namespace torvan::feed

@@ -12,10 +12,9 @@ class QHBoxLayout;
 class QLabel;
 
 namespace torvan {
+namespace feed {
 
-namespace detail {
 class CommodityCell;
-}
 
 class MarketOverview : public kit::Card {
     Q_OBJECT
@@ -29,7 +28,7 @@ public:
     // The rate cells' code and value labels, in order.
     QList<QLabel*> rateCodes() const;
     QList<QLabel*> rateValues() const;
-    QList<detail::CommodityCell*> commodityCells() const { return _commodities; }
+    QList<CommodityCell*> commodityCells() const { return _commodities; }
     bool showsCommodities() const;
 
 private:
@@ -44,7 +43,8 @@ private:
     QWidget* _commoditiesRow;
     QHBoxLayout* _commoditiesLayout;
     QList<QWidget*> _rates;
-    QList<detail::CommodityCell*> _commodities;
+    QList<CommodityCell*> _commodities;
 };
 
+}  // namespace feed
 }  // namespace torvan

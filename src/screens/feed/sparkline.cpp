@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace torvan::detail {
+namespace torvan::feed {
 
 Sparkline::Sparkline(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("market-sparkline"));
@@ -23,4 +23,4 @@ void Sparkline::paintEvent(QPaintEvent*) {
     _painter.paint(p, QSizeF(size()));
 }
 
-}  // namespace torvan::detail
+}  // namespace torvan::feed

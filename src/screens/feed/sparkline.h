@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-namespace torvan::detail {
+namespace torvan::feed {
 
 class Sparkline : public QWidget {
     Q_OBJECT
@@ -30,4 +30,4 @@ private:
     int _repaintRequests = 0;
 };
 
-}  // namespace torvan::detail
+}  // namespace torvan::feed

@@ -1,7 +1,6 @@
 #include "screens/news/news_screen.h"
 
-#include "app/navigator.h"
-#include "screens/publication/publication_detail_screen.h"
+#include "widgets/nav/route.h"
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "widgets/common/empty_state.h"
@@ -16,7 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace torvan {
+namespace torvan::news {
 namespace {
 
 constexpr int kContentWidth = 720;
@@ -37,7 +36,7 @@ QWidget* makeLoadingState() {
 }  // namespace
 
 NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* parent)
-    : app::TitledPage(category, new QWidget, parent), _controller(controller), _category(std::move(category)) {
+    : nav::TitledPage(category, new QWidget, parent), _controller(controller), _category(std::move(category)) {
     setObjectName(QStringLiteral("news-screen"));
 
     auto* content = new QWidget;
@@ -53,7 +52,7 @@ NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* par
     _list = new PublicationList(controller, content);
     _list->setObjectName(QStringLiteral("news-list"));
     connect(_list, &PublicationList::opened, this, [this](const Json& publication) {
-        if (auto* navigator = Navigator::of(this)) navigator->push(new PublicationDetailScreen(_controller, publication));
+        nav::open(this, nav::Route::publication(publication));
     });
     column->addWidget(_list);
 
@@ -93,7 +92,7 @@ QString NewsScreen::emptyIcon(const QString& category) {
 }
 
 void NewsScreen::showEvent(QShowEvent* event) {
-    app::TitledPage::showEvent(event);
+    nav::TitledPage::showEvent(event);
     if (!_shownBefore) {
         // Every opening reloads the category, once the first frame is out.
         _shownBefore = true;
@@ -139,4 +138,4 @@ void NewsScreen::_sync() {
     _empty->setVisible(own && empty && !loading);
 }
 
-}  // namespace torvan
+}  // namespace torvan::news

@@ -6,7 +6,7 @@
 // again over another category's list it reloads its own. Every opening loads
 // the category from page 1; "Показать ещё" appends the next page.
 
-#include "app/titled_page.h"
+#include "widgets/nav/titled_page.h"
 
 #include <qcorotask.h>
 
@@ -23,7 +23,9 @@ class Button;
 class PullToRefresh;
 }
 
-class NewsScreen : public app::TitledPage {
+namespace news {
+
+class NewsScreen : public nav::TitledPage {
     Q_OBJECT
 public:
     NewsScreen(AppController& controller, QString category, QWidget* parent = nullptr);
@@ -61,4 +63,5 @@ private:
     kit::PullToRefresh* _refresh = nullptr;
 };
 
+}  // namespace news
 }  // namespace torvan

@@ -1,9 +1,6 @@
 #include "screens/profile/account_view.h"
 
-#include "app/navigator.h"
-#include "app/pending_screens.h"
-#include "screens/publication/publication_detail_screen.h"
-#include "screens/compose/compose_screen.h"
+#include "widgets/nav/route.h"
 #include "core/api_exception.h"
 #include "core/app_controller.h"
 #include "core/async.h"
@@ -21,7 +18,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace torvan::detail {
+namespace torvan::profile {
 namespace {
 
 constexpr int kContentWidth = 720;
@@ -53,9 +50,7 @@ AccountView::AccountView(AppController& controller, QWidget* parent) : QWidget(p
     connect(_userCard, &UserCard::saveRequested, this, [this] { async::spawn(this, save()); });
     connect(_userCard, &UserCard::passportRequested, this, [this] {
         emit passportRequested();
-        if (auto* navigator = Navigator::of(this)) {
-            navigator->push(new SpecialistPassportScreen(_controller, QString(), true));
-        }
+        nav::open(this, nav::Route::ownPassport());
     });
     column->addWidget(_userCard);
 
@@ -65,12 +60,10 @@ AccountView::AccountView(AppController& controller, QWidget* parent) : QWidget(p
     connect(_publications, &OwnPublications::archiveRequested, this,
             [this](qint64 id) { async::spawn(this, archive(id)); });
     connect(_publications, &OwnPublications::editRequested, this, [this](const Json& publication) {
-        if (auto* navigator = Navigator::of(this)) navigator->push(new ComposeScreen(_controller, publication));
+        nav::open(this, nav::Route::compose(publication));
     });
     connect(_publications, &OwnPublications::opened, this, [this](const Json& publication) {
-        if (auto* navigator = Navigator::of(this)) {
-            navigator->push(new PublicationDetailScreen(_controller, publication));
-        }
+        nav::open(this, nav::Route::publication(publication));
     });
     column->addWidget(_publications);
 
@@ -223,4 +216,4 @@ QCoro::Task<> AccountView::refresh() {
     co_await controller.loadMyPublications();
 }
 
-}  // namespace torvan::detail
+}  // namespace torvan::profile

@@ -13,16 +13,17 @@
 namespace torvan {
 
 class AppController;
-class OwnPublications;
-class UserCard;
-class VerificationBanner;
 
 namespace kit {
 class Button;
 class PullToRefresh;
 }  // namespace kit
 
-namespace detail {
+namespace profile {
+
+class OwnPublications;
+class UserCard;
+class VerificationBanner;
 
 class AccountView : public QWidget {
     Q_OBJECT
@@ -70,5 +71,5 @@ private:
     kit::Button* _logout;
 };
 
-}  // namespace detail
+}  // namespace profile
 }  // namespace torvan

@@ -26,7 +26,7 @@
 
 #include <functional>
 
-namespace torvan {
+namespace torvan::profile {
 namespace {
 
 constexpr int kFormWidth = 440;
@@ -314,4 +314,4 @@ QCoro::Task<> AuthPanel::submit() {
     if (self) setBusy(false);
 }
 
-}  // namespace torvan
+}  // namespace torvan::profile

@@ -22,6 +22,8 @@ class SegmentedButton;
 class TextField;
 }  // namespace kit
 
+namespace profile {
+
 class AuthPanel : public QWidget {
     Q_OBJECT
 public:
@@ -60,4 +62,5 @@ private:
     kit::Button* _submitButton;
 };
 
+}  // namespace profile
 }  // namespace torvan

@@ -12,7 +12,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-namespace torvan {
+namespace torvan::profile {
 namespace {
 const char* const kCardProperty = "publicationCard";
 }
@@ -126,4 +126,4 @@ QList<PublicationCard*> OwnPublications::cards() const {
     return result;
 }
 
-}  // namespace torvan
+}  // namespace torvan::profile

@@ -16,6 +16,8 @@ class AppController;
 class EmptyState;
 class PublicationCard;
 
+namespace profile {
+
 class OwnPublications : public QWidget {
     Q_OBJECT
 public:
@@ -41,4 +43,5 @@ private:
     QHash<qint64, QWidget*> _items;
 };
 
+}  // namespace profile
 }  // namespace torvan

@@ -6,7 +6,7 @@
 
 #include <QVBoxLayout>
 
-namespace torvan {
+namespace torvan::profile {
 
 ProfileScreen::ProfileScreen(AppController& controller, QWidget* parent)
     : QWidget(parent), _controller(controller) {
@@ -30,8 +30,8 @@ void ProfileScreen::sync() {
     delete _accountView;
     QWidget* view = nullptr;
     if (signedIn) {
-        auto* account = new detail::AccountView(_controller, this);
-        connect(account, &detail::AccountView::passportRequested, this, &ProfileScreen::passportRequested);
+        auto* account = new profile::AccountView(_controller, this);
+        connect(account, &profile::AccountView::passportRequested, this, &ProfileScreen::passportRequested);
         _accountView = account;
         view = account;
     } else {
@@ -42,4 +42,4 @@ void ProfileScreen::sync() {
     view->show();
 }
 
-}  // namespace torvan
+}  // namespace torvan::profile

@@ -16,6 +16,8 @@ namespace torvan {
 
 class AppController;
 
+namespace profile {
+
 class ProfileScreen : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +25,7 @@ public:
 
     // The view on show; exactly one of the two is set.
     AuthPanel* authPanel() const { return _authPanel; }
-    detail::AccountView* accountView() const { return _accountView; }
+    profile::AccountView* accountView() const { return _accountView; }
 
 signals:
     // The account view's passport entry was pressed.
@@ -35,7 +37,8 @@ private:
     AppController& _controller;
     QVBoxLayout* _layout;
     QPointer<AuthPanel> _authPanel;
-    QPointer<detail::AccountView> _accountView;
+    QPointer<profile::AccountView> _accountView;
 };
 
+}  // namespace profile
 }  // namespace torvan

@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace torvan {
+namespace torvan::profile {
 namespace {
 
 QString fieldText(const Json& user, const char* key) { return json::text(json::at(user, key)); }
@@ -184,4 +184,4 @@ void UserCard::changeEvent(QEvent* event) {
     kit::Card::changeEvent(event);
 }
 
-}  // namespace torvan
+}  // namespace torvan::profile

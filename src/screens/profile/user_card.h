@@ -19,6 +19,8 @@ class IconButton;
 class TextField;
 }  // namespace kit
 
+namespace profile {
+
 class UserCard : public kit::Card {
     Q_OBJECT
 public:
@@ -67,4 +69,5 @@ private:
     QLabel* _passportHint;
 };
 
+}  // namespace profile
 }  // namespace torvan

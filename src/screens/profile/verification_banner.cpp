@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace torvan {
+namespace torvan::profile {
 namespace {
 constexpr QRgb kRust = 0xFFBF4519;
 }
@@ -75,4 +75,4 @@ void VerificationBanner::changeEvent(QEvent* event) {
     kit::Card::changeEvent(event);
 }
 
-}  // namespace torvan
+}  // namespace torvan::profile

@@ -10,6 +10,8 @@ namespace kit {
 class Button;
 }
 
+namespace profile {
+
 class VerificationBanner : public kit::Card {
     Q_OBJECT
 public:
@@ -36,4 +38,5 @@ private:
     kit::Button* _check;
 };
 
+}  // namespace profile
 }  // namespace torvan

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-namespace torvan::publication_detail {
+namespace torvan::publication {
 
 QString fittedImage(const QString& path) {
     QImageReader reader(path);
@@ -36,4 +36,4 @@ QStringList pickImagesFromDisk(QWidget* parent) {
     return files;
 }
 
-}  // namespace torvan::publication_detail
+}  // namespace torvan::publication

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace torvan::publication_detail {
+namespace torvan::publication {
 
 // Returns the picked files (local paths), in picking order; empty when the
 // dialog was cancelled. Tests put their own function in its place.
@@ -25,4 +25,4 @@ QStringList pickImagesFromDisk(QWidget* parent);
 // scaled copy in the temporary folder.
 QString fittedImage(const QString& path);
 
-}  // namespace torvan::publication_detail
+}  // namespace torvan::publication

@@ -1,6 +1,6 @@
 #include "screens/publication/answer_item.h"
 
-#include "app/elided_label.h"
+#include "widgets/nav/elided_label.h"
 #include "core/brand_colors.h"
 #include "core/formatting.h"
 #include "screens/publication/horizontal_strip.h"
@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace torvan::publication_detail {
+namespace torvan::publication {
 
 AnswerItem::AnswerItem(Json answer, QWidget* parent) : QWidget(parent), _answer(std::move(answer)) {
     setObjectName(QStringLiteral("answer-item"));
@@ -32,7 +32,7 @@ AnswerItem::AnswerItem(Json answer, QWidget* parent) : QWidget(parent), _answer(
     const Json& author = json::at(_answer, "author");
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    _author = new app::ElidedLabel(json::text(author, "display_name"), this);
+    _author = new nav::ElidedLabel(json::text(author, "display_name"), this);
     _author->setObjectName(QStringLiteral("answer-author"));
     _author->setFont(kit::font(theme.text.titleSmall.size, 700));
     _author->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -94,4 +94,4 @@ void AnswerItem::changeEvent(QEvent* event) {
 
 void AnswerItem::_applyColors() { kit::roles::setTextColor(_date, kit::roles::onSurfaceVariant(this)); }
 
-}  // namespace torvan::publication_detail
+}  // namespace torvan::publication

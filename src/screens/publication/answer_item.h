@@ -8,7 +8,7 @@
 
 class QLabel;
 
-namespace torvan::publication_detail {
+namespace torvan::publication {
 
 class HorizontalStrip;
 
@@ -42,4 +42,4 @@ private:
     HorizontalStrip* _pictures = nullptr;
 };
 
-}  // namespace torvan::publication_detail
+}  // namespace torvan::publication

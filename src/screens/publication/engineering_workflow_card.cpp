@@ -1,6 +1,6 @@
 #include "screens/publication/engineering_workflow_card.h"
 
-#include "app/pending_screens.h"
+#include "widgets/nav/route.h"
 #include "widgets/kit/card.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace torvan {
+namespace torvan::publication {
 
 EngineeringWorkflowCard::EngineeringWorkflowCard(AppController& controller, qint64 orderId, QWidget* parent)
     : QWidget(parent), _controller(controller), _orderId(orderId) {
@@ -28,7 +28,7 @@ EngineeringWorkflowCard::EngineeringWorkflowCard(AppController& controller, qint
     texts->setSpacing(2);
     auto* title = new kit::Label(QStringLiteral("Ход заказа"), card);
     title->setFont(kit::font(kit::themeOf(this).text.titleMedium));
-    _note = new kit::Label(app::kPendingSectionTitle, card);
+    _note = new kit::Label(nav::kPendingSectionTitle, card);
     _note->setObjectName(QStringLiteral("engineering-workflow-pending"));
     _note->setFont(kit::font(kit::themeOf(this).text.bodyMedium));
     _note->setWordWrap(true);
@@ -45,4 +45,4 @@ void EngineeringWorkflowCard::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) kit::roles::setTextColor(_note, kit::roles::onSurfaceVariant(this));
 }
 
-}  // namespace torvan
+}  // namespace torvan::publication

@@ -11,6 +11,8 @@ namespace torvan {
 
 class AppController;
 
+namespace publication {
+
 class EngineeringWorkflowCard : public QWidget {
     Q_OBJECT
 public:
@@ -27,4 +29,5 @@ private:
     QLabel* _note;
 };
 
+}  // namespace publication
 }  // namespace torvan

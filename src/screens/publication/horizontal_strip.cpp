@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QScrollBar>
 
-namespace torvan::publication_detail {
+namespace torvan::publication {
 
 HorizontalStrip::HorizontalStrip(int itemHeight, int spacing, QWidget* parent)
     : QScrollArea(parent), _itemHeight(itemHeight), _row(new QWidget), _layout(new QHBoxLayout(_row)) {
@@ -58,4 +58,4 @@ void HorizontalStrip::_fitHeight() {
     if (height() != _itemHeight + bar) setFixedHeight(_itemHeight + bar);
 }
 
-}  // namespace torvan::publication_detail
+}  // namespace torvan::publication

@@ -6,7 +6,7 @@
 
 class QHBoxLayout;
 
-namespace torvan::publication_detail {
+namespace torvan::publication {
 
 class HorizontalStrip : public QScrollArea {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
     QHBoxLayout* _layout;
 };
 
-}  // namespace torvan::publication_detail
+}  // namespace torvan::publication

@@ -1,13 +1,13 @@
 #include "screens/publication/job_response_panel.h"
 
-#include "app/pending_screens.h"
+#include "widgets/nav/route.h"
 #include "core/app_controller.h"
 #include "widgets/common/app_message.h"
 #include "widgets/kit/button.h"
 
 #include <QVBoxLayout>
 
-namespace torvan {
+namespace torvan::publication {
 namespace {
 
 // Space between the page's content above and the panel's button.
@@ -70,9 +70,9 @@ void JobResponsePanel::respond() {
         return;
     }
     // The application form and the offer sheet come with the careers section.
-    common::showAppMessage(this, app::kPendingSectionTitle);
+    common::showAppMessage(this, nav::kPendingSectionTitle);
 }
 
-void JobResponsePanel::openApplications() { common::showAppMessage(this, app::kPendingSectionTitle); }
+void JobResponsePanel::openApplications() { common::showAppMessage(this, nav::kPendingSectionTitle); }
 
-}  // namespace torvan
+}  // namespace torvan::publication

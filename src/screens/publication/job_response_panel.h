@@ -18,6 +18,8 @@ namespace kit {
 class Button;
 }
 
+namespace publication {
+
 class JobResponsePanel : public QWidget {
     Q_OBJECT
 public:
@@ -42,4 +44,5 @@ private:
     kit::Button* _applications;
 };
 
+}  // namespace publication
 }  // namespace torvan

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <QVBoxLayout>
 
-namespace torvan::publication_detail {
+namespace torvan::publication {
 namespace {
 
 QWidget* picturePage(const Json& element) {
@@ -114,4 +114,4 @@ void MediaPager::_placeControls() {
     _counter->raise();
 }
 
-}  // namespace torvan::publication_detail
+}  // namespace torvan::publication

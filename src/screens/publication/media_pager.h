@@ -16,7 +16,7 @@ namespace kit {
 class IconButton;
 }
 
-namespace publication_detail {
+namespace publication {
 
 class MediaPager : public QWidget {
     Q_OBJECT
@@ -43,5 +43,5 @@ private:
     QLabel* _counter;
 };
 
-}  // namespace publication_detail
+}  // namespace publication
 }  // namespace torvan

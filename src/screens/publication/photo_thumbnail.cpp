@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace torvan::publication_detail {
+namespace torvan::publication {
 
 PhotoThumbnail::PhotoThumbnail(const QString& path, int side, QWidget* parent) : QWidget(parent), _path(path) {
     setObjectName(QStringLiteral("answer-thumbnail"));
@@ -41,4 +41,4 @@ void PhotoThumbnail::paintEvent(QPaintEvent*) {
     painter.drawImage(target, _image);
 }
 
-}  // namespace torvan::publication_detail
+}  // namespace torvan::publication

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QWidget>
 
-namespace torvan::publication_detail {
+namespace torvan::publication {
 
 class PhotoThumbnail : public QWidget {
     Q_OBJECT
@@ -21,4 +21,4 @@ private:
     QImage _image;
 };
 
-}  // namespace torvan::publication_detail
+}  // namespace torvan::publication

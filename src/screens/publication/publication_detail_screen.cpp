@@ -1,8 +1,7 @@
 #include "screens/publication/publication_detail_screen.h"
 
-#include "app/elided_label.h"
-#include "app/navigator.h"
-#include "app/pending_screens.h"
+#include "widgets/nav/elided_label.h"
+#include "widgets/nav/route.h"
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "core/brand_colors.h"
@@ -33,7 +32,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace torvan {
+namespace torvan::publication {
 namespace {
 
 constexpr int kMaxContentWidth = 760;
@@ -60,7 +59,7 @@ QLabel* wrappedText(const QString& text, const QFont& font, const QString& name,
 }  // namespace
 
 PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json publication, QWidget* parent)
-    : app::TitledPage(common::publicationTypeLabel(json::displayText(json::at(publication, "type"))),
+    : nav::TitledPage(common::publicationTypeLabel(json::displayText(json::at(publication, "type"))),
                       makeScrollBody(), parent),
       _controller(controller),
       _publication(std::move(publication)) {
@@ -89,14 +88,14 @@ PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json
     column->addWidget(_buildHeader());
     column->addWidget(wrappedText(json::displayText(json::at(_publication, "title")),
                                   kit::font(theme.text.headlineSmall), QStringLiteral("publication-title"), _content));
-    if (type == QStringLiteral("vacancy") && !publication_detail::employerName(_publication).isEmpty()) {
+    if (type == QStringLiteral("vacancy") && !publication::employerName(_publication).isEmpty()) {
         column->addWidget(_buildEmployerRow());
     }
     column->addWidget(_buildAuthorRow());
 
     const JsonList media = json::mapList(json::at(_publication, "media"));
     if (!media.empty()) {
-        _mediaPager = new publication_detail::MediaPager(media, _content);
+        _mediaPager = new MediaPager(media, _content);
         column->addWidget(_mediaPager);
     }
 
@@ -134,7 +133,7 @@ PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json
     }
 
     if (question()) {
-        _discussion = new publication_detail::PublicationDiscussion(_controller, publicationId(), _content);
+        _discussion = new PublicationDiscussion(_controller, publicationId(), _content);
         column->addSpacing(6);
         column->addWidget(_discussion);
     }
@@ -172,7 +171,7 @@ QWidget* PublicationDetailScreen::_buildHeader() {
 }
 
 QWidget* PublicationDetailScreen::_buildEmployerRow() {
-    const qint64 companyId = publication_detail::companyId(_publication);
+    const qint64 companyId = publication::companyId(_publication);
     _employerRow = new kit::Card(kit::Card::Variant::Outlined, _content);
     _employerRow->setObjectName(QStringLiteral("publication-employer"));
     _employerRow->contentLayout()->setContentsMargins(14, 12, 12, 12);
@@ -182,7 +181,7 @@ QWidget* PublicationDetailScreen::_buildEmployerRow() {
                    Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new kit::Label(publication_detail::employerName(_publication), _employerRow);
+    auto* name = new kit::Label(publication::employerName(_publication), _employerRow);
     name->setObjectName(QStringLiteral("publication-employer-name"));
     name->setFont(kit::font(kit::themeOf(this).text.titleMedium.size, 700));
     name->setWordWrap(true);
@@ -201,7 +200,7 @@ QWidget* PublicationDetailScreen::_buildEmployerRow() {
         row->addWidget(chevron, 0, Qt::AlignVCenter);
         _employerRow->setClickable(true);
         connect(_employerRow, &kit::Card::clicked, this, [this, companyId] {
-            if (Navigator* navigator = Navigator::of(this)) navigator->push(new CompanyScreen(_controller, companyId));
+            nav::open(this, nav::Route::company(companyId));
         });
     }
     _employerRow->contentLayout()->addLayout(row);
@@ -217,9 +216,9 @@ QWidget* PublicationDetailScreen::_buildAuthorRow() {
     row->setSpacing(10);
     auto* avatar = new LetterAvatar(36, 16, 800, widget);
     avatar->setObjectName(QStringLiteral("publication-author-avatar"));
-    avatar->setLetter(publication_detail::avatarLetter(author));
+    avatar->setLetter(publication::avatarLetter(author));
     row->addWidget(avatar, 0, Qt::AlignVCenter);
-    auto* name = new app::ElidedLabel(json::text(author, "display_name"), widget);
+    auto* name = new nav::ElidedLabel(json::text(author, "display_name"), widget);
     name->setObjectName(QStringLiteral("publication-author-name"));
     name->setFont(kit::font(kit::themeOf(this).text.titleSmall.size, 700));
     // Its full width when there is room; cut with an ellipsis when there is not.
@@ -232,7 +231,7 @@ QWidget* PublicationDetailScreen::_buildAuthorRow() {
         row->addWidget(verified, 0, Qt::AlignVCenter);
     }
     row->addStretch(1);
-    auto* date = new kit::Label(common::formatDate(publication_detail::publicationDate(_publication)), widget);
+    auto* date = new kit::Label(common::formatDate(publication::publicationDate(_publication)), widget);
     date->setObjectName(QStringLiteral("publication-date"));
     date->setFont(kit::font(kit::themeOf(this).text.bodySmall));
     _secondaryTexts << date;
@@ -241,7 +240,7 @@ QWidget* PublicationDetailScreen::_buildAuthorRow() {
 }
 
 QWidget* PublicationDetailScreen::_buildAttributes() {
-    const auto rows = publication_detail::attributeRows(_publication);
+    const auto rows = publication::attributeRows(_publication);
     if (rows.isEmpty()) return nullptr;
     _attributesCard = new kit::Card(kit::Card::Variant::Outlined, _content);
     _attributesCard->setObjectName(QStringLiteral("publication-attributes"));
@@ -282,7 +281,7 @@ QList<std::pair<QString, QString>> PublicationDetailScreen::shownAttributes() co
 }
 
 void PublicationDetailScreen::_share() {
-    if (const auto url = publication_detail::shareUrl(_publication)) {
+    if (const auto url = publication::shareUrl(_publication)) {
         openExternalUrl(*url);
         return;
     }
@@ -291,11 +290,11 @@ void PublicationDetailScreen::_share() {
 
 void PublicationDetailScreen::_dial() {
     const QString phone = json::displayText(json::at(_publication, "contact_phone")).trimmed();
-    if (const auto url = publication_detail::telephoneUrl(phone)) openExternalUrl(*url);
+    if (const auto url = publication::telephoneUrl(phone)) openExternalUrl(*url);
 }
 
 void PublicationDetailScreen::changeEvent(QEvent* event) {
-    app::TitledPage::changeEvent(event);
+    nav::TitledPage::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) _applyColors();
 }
 
@@ -310,4 +309,4 @@ void PublicationDetailScreen::_applyColors() {
     }
 }
 
-}  // namespace torvan
+}  // namespace torvan::publication

@@ -5,26 +5,26 @@
 // panel, the workflow block of an engineering order and, for a question, the
 // discussion with its answer form.
 
-#include "app/titled_page.h"
+#include "widgets/nav/titled_page.h"
 #include "core/json.h"
 
 namespace torvan {
 
 class AppController;
-class EngineeringWorkflowCard;
-class JobResponsePanel;
 
 namespace kit {
 class Button;
 class Card;
 }
 
-namespace publication_detail {
+namespace publication {
+
+class EngineeringWorkflowCard;
+class JobResponsePanel;
 class MediaPager;
 class PublicationDiscussion;
-}  // namespace publication_detail
 
-class PublicationDetailScreen : public app::TitledPage {
+class PublicationDetailScreen : public nav::TitledPage {
     Q_OBJECT
 public:
     PublicationDetailScreen(AppController& controller, Json publication, QWidget* parent = nullptr);
@@ -34,10 +34,10 @@ public:
     qint64 publicationId() const;
     bool question() const;
 
-    publication_detail::PublicationDiscussion* discussion() const { return _discussion; }
+    PublicationDiscussion* discussion() const { return _discussion; }
     JobResponsePanel* responsePanel() const { return _responsePanel; }
     EngineeringWorkflowCard* workflowCard() const { return _workflowCard; }
-    publication_detail::MediaPager* mediaPager() const { return _mediaPager; }
+    MediaPager* mediaPager() const { return _mediaPager; }
     kit::Card* employerRow() const { return _employerRow; }
     kit::Card* attributesCard() const { return _attributesCard; }
     kit::Button* callButton() const { return _callButton; }
@@ -64,10 +64,11 @@ private:
     kit::Card* _employerRow = nullptr;
     kit::Card* _attributesCard = nullptr;
     kit::Button* _callButton = nullptr;
-    publication_detail::MediaPager* _mediaPager = nullptr;
+    MediaPager* _mediaPager = nullptr;
     JobResponsePanel* _responsePanel = nullptr;
     EngineeringWorkflowCard* _workflowCard = nullptr;
-    publication_detail::PublicationDiscussion* _discussion = nullptr;
+    PublicationDiscussion* _discussion = nullptr;
 };
 
+}  // namespace publication
 }  // namespace torvan

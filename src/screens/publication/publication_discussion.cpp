@@ -24,7 +24,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-namespace torvan::publication_detail {
+namespace torvan::publication {
 namespace {
 
 const JsonList kNoAnswers;
@@ -271,4 +271,4 @@ void PublicationDiscussion::_showImages() {
     _thumbnails->setVisible(!_answerImages.isEmpty());
 }
 
-}  // namespace torvan::publication_detail
+}  // namespace torvan::publication

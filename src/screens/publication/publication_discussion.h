@@ -29,7 +29,7 @@ class ProgressRing;
 class TextField;
 }  // namespace kit
 
-namespace publication_detail {
+namespace publication {
 
 class AnswerItem;
 class HorizontalStrip;
@@ -95,5 +95,5 @@ private:
     kit::Button* _send;
 };
 
-}  // namespace publication_detail
+}  // namespace publication
 }  // namespace torvan

@@ -5,7 +5,7 @@
 
 #include <QSet>
 
-namespace torvan::publication_detail {
+namespace torvan::publication {
 
 bool isHiddenAttribute(const QString& key) {
     static const QSet<QString> hidden{
@@ -98,4 +98,4 @@ const Json& publicationDate(const Json& publication) {
     return published.is_null() ? json::at(publication, "created_at") : published;
 }
 
-}  // namespace torvan::publication_detail
+}  // namespace torvan::publication

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace torvan::publication_detail {
+namespace torvan::publication {
 
 struct AttributeRow {
     QString key;
@@ -49,4 +49,4 @@ QString avatarLetter(const Json& author);
 // "published_at", or "created_at" when that is missing or null.
 const Json& publicationDate(const Json& publication);
 
-}  // namespace torvan::publication_detail
+}  // namespace torvan::publication

@@ -1,7 +1,6 @@
 #include "screens/questions/questions_screen.h"
 
-#include "app/navigator.h"
-#include "screens/publication/publication_detail_screen.h"
+#include "widgets/nav/route.h"
 #include "core/app_controller.h"
 #include "widgets/common/publication_list.h"
 #include "widgets/kit/icon.h"
@@ -15,7 +14,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace torvan {
+namespace torvan::questions {
 namespace {
 
 constexpr int kContentWidth = 720;
@@ -76,7 +75,7 @@ QuestionsScreen::QuestionsScreen(AppController& controller, QWidget* parent)
     _list = new PublicationList(controller, content);
     _list->setObjectName(QStringLiteral("questions-list"));
     connect(_list, &PublicationList::opened, this, [this](const Json& publication) {
-        if (auto* navigator = Navigator::of(this)) navigator->push(new PublicationDetailScreen(_controller, publication));
+        nav::open(this, nav::Route::publication(publication));
     });
     column->addWidget(_list);
     column->addStretch(1);
@@ -123,4 +122,4 @@ void QuestionsScreen::_applyQuery() {
     _list->setPublications(std::move(matching));
 }
 
-}  // namespace torvan
+}  // namespace torvan::questions

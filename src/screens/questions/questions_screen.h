@@ -17,6 +17,8 @@ class PullToRefresh;
 class TextField;
 }
 
+namespace questions {
+
 class QuestionsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -47,4 +49,5 @@ private:
     kit::PullToRefresh* _refresh;
 };
 
+}  // namespace questions
 }  // namespace torvan

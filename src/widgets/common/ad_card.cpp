@@ -44,7 +44,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(rect());
-        painter.fillPath(detail::AdPicture::topRounded(box, _radius), QColor::fromRgba(AdvertisingCard::kHouseStrip));
+        painter.fillPath(common::AdPicture::topRounded(box, _radius), QColor::fromRgba(AdvertisingCard::kHouseStrip));
         const QRectF icon(box.center().x() - kStripIcon / 2.0, box.center().y() - kStripIcon / 2.0, kStripIcon,
                           kStripIcon);
         kit::paintIcon(painter, icon, QStringLiteral("campaign"), QColor::fromRgba(AdvertisingCard::kHouseIcon));
@@ -82,7 +82,7 @@ AdvertisingCard::AdvertisingCard(AppController& controller, Json ad, QWidget* pa
     : kit::Card(kit::Card::Variant::Outlined, parent),
       _controller(controller),
       _impressionTimer(new QTimer(this)),
-      _picture(new detail::AdPicture(this)),
+      _picture(new common::AdPicture(this)),
       _strip(new HouseStrip(this)),
       _label(new kit::Label(this)),
       _marking(new kit::Label(this)),

@@ -25,7 +25,7 @@ class AppController;
 namespace common {
 class ClampedText;
 }
-namespace detail {
+namespace common {
 class AdPicture;
 }
 namespace kit {
@@ -71,7 +71,7 @@ public:
     QString titleText() const;
     QString descriptionText() const;
     QString callToActionText() const;
-    detail::AdPicture* picture() const { return _picture; }
+    common::AdPicture* picture() const { return _picture; }
     QWidget* houseStrip() const { return _strip; }
 
 protected:
@@ -94,7 +94,7 @@ private:
     QList<QPointer<QWidget>> _ancestors;
     QColor _markingColor;
 
-    detail::AdPicture* _picture = nullptr;
+    common::AdPicture* _picture = nullptr;
     QWidget* _strip = nullptr;
     QLabel* _label = nullptr;
     QLabel* _marking = nullptr;

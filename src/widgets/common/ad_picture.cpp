@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace torvan::detail {
+namespace torvan::common {
 
 namespace {
 constexpr QRgb kFailedIcon = 0xFF8A959E;
@@ -66,4 +66,4 @@ void AdPicture::paintEvent(QPaintEvent*) {
                        _cache);
 }
 
-}  // namespace torvan::detail
+}  // namespace torvan::common

@@ -7,7 +7,7 @@
 
 #include <QPainterPath>
 
-namespace torvan::detail {
+namespace torvan::common {
 
 class AdPicture : public NetworkImage {
     Q_OBJECT
@@ -31,4 +31,4 @@ private:
     qint64 _cacheKey = 0;  // which image _cache was scaled from
 };
 
-}  // namespace torvan::detail
+}  // namespace torvan::common

@@ -13,6 +13,7 @@
 
 using namespace torvan;
 using namespace torvan::test;
+using torvan::compose::ComposeScreen;
 
 class ComposeFlowTest : public QObject {
     Q_OBJECT

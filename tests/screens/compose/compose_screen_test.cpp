@@ -10,7 +10,7 @@
 
 #include <QCheckBox>
 
-using torvan::ComposeScreen;
+using torvan::compose::ComposeScreen;
 using torvan::Json;
 using namespace torvan::test;
 

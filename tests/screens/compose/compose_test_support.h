@@ -3,7 +3,7 @@
 // service, a navigator to open the composer in, test pictures and a picker
 // that hands them out.
 
-#include "app/navigator.h"
+#include "widgets/nav/navigator.h"
 #include "screens/compose/compose_screen.h"
 #include "screens/profile/profile_test_support.h"
 #include "widgets/kit/text_field.h"
@@ -55,8 +55,8 @@ struct ComposeRig {
 
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    ComposeScreen* open(std::optional<Json> publication = std::nullopt, std::optional<QString> type = std::nullopt) {
-        auto* screen = new ComposeScreen(*rig.controller, std::move(publication), std::move(type));
+    compose::ComposeScreen* open(std::optional<Json> publication = std::nullopt, std::optional<QString> type = std::nullopt) {
+        auto* screen = new compose::ComposeScreen(*rig.controller, std::move(publication), std::move(type));
         compose::ImagePicker picker;
         picker.pickImages = [this](QWidget*) { return nextPick; };
         picker.takePhoto = [this](QWidget*) -> std::optional<QString> {

@@ -1,9 +1,9 @@
 #include "screens/feed/feed_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/nav/navigator.h"
+#include "support/recording_routes.h"
 #include "screens/feed/feed_filters.h"
 #include "screens/feed/market_overview_card.h"
-#include "screens/publication/publication_detail_screen.h"
 #include "widgets/common/ad_card.h"
 #include "widgets/common/publication_card.h"
 #include "widgets/kit/chip.h"
@@ -16,7 +16,7 @@
 #include <QScrollBar>
 
 using torvan::AdvertisingCard;
-using torvan::FeedScreen;
+using torvan::feed::FeedScreen;
 using torvan::Json;
 using torvan::JsonList;
 using torvan::PublicationCard;
@@ -360,15 +360,18 @@ void FeedScreenTest::tappingACardOpensItsPage() {
     s.loadFeed({publication(1, "listing"), publication(2, "listing")});
     auto screen = new FeedScreen(*s.rig.controller);
     torvan::Navigator navigator;
+    RecordingRoutes routes(navigator);
     navigator.setRoot(screen);
     navigator.resize(480, 760);
     navigator.show();
     settle();
     PublicationCard* card = screen->cards()[1];
     QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
-    auto* page = qobject_cast<torvan::PublicationDetailScreen*>(navigator.currentPage());
-    QVERIFY(page);
-    QCOMPARE(torvan::json::integer(page->publication(), "id"), 2);
+    QCOMPARE(routes.count(), 1);
+    QCOMPARE(routes.only().kind, torvan::nav::Route::Kind::Publication);
+    QVERIFY(routes.only().record);
+    QCOMPARE(torvan::json::integer(*routes.only().record, "id"), 2);
+    QCOMPARE(navigator.depth(), 2);
     QTest::qWait(50);
     settle();
 }

@@ -12,8 +12,8 @@
 #include <QPainter>
 
 using torvan::Json;
-using torvan::MarketOverview;
-using torvan::detail::LineChartPainter;
+using torvan::feed::MarketOverview;
+using torvan::feed::LineChartPainter;
 using namespace torvan::test;
 
 

@@ -1,7 +1,7 @@
 #include "screens/news/news_screen.h"
 
-#include "app/navigator.h"
-#include "screens/publication/publication_detail_screen.h"
+#include "widgets/nav/navigator.h"
+#include "support/recording_routes.h"
 #include "core/app_controller_fixture.h"
 #include "core/async.h"
 #include "support/widget_helpers.h"
@@ -20,6 +20,7 @@
 
 using namespace torvan;
 using namespace torvan::test;
+using torvan::news::NewsScreen;
 
 namespace {
 
@@ -280,12 +281,14 @@ void NewsScreenTest::tapOpensThePublicationPage() {
     NewsScreen* page = n.open(QStringLiteral("Новости"));
     QTRY_COMPARE(shownTitles(*page).size(), 2);
     waitForNews(n.rig);
+    RecordingRoutes routes(n.navigator);
     PublicationCard* card = page->list()->cards().at(1);
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 20));
     QCOMPARE(n.navigator.depth(), 2);
-    auto* detail = qobject_cast<PublicationDetailScreen*>(n.navigator.currentPage());
-    QVERIFY(detail);
-    QCOMPARE(json::integer(detail->publication(), "id"), 2);
+    QCOMPARE(routes.count(), 1);
+    QCOMPARE(routes.only().kind, nav::Route::Kind::Publication);
+    QVERIFY(routes.only().record);
+    QCOMPARE(json::integer(*routes.only().record, "id"), 2);
 }
 
 void NewsScreenTest::screenshots_data() {

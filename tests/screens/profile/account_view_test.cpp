@@ -1,8 +1,8 @@
 #include "screens/profile/account_view.h"
 
-#include "app/navigator.h"
+#include "widgets/nav/navigator.h"
+#include "support/recording_routes.h"
 #include "app/pending_screens.h"
-#include "screens/publication/publication_detail_screen.h"
 #include "screens/compose/compose_screen.h"
 
 #include "screens/profile/own_publications.h"
@@ -21,8 +21,8 @@
 #include <QSignalSpy>
 
 using torvan::Json;
-using torvan::ProfileScreen;
-using torvan::detail::AccountView;
+using torvan::profile::ProfileScreen;
+using torvan::profile::AccountView;
 using torvan::kit::TextField;
 using namespace torvan::test;
 
@@ -366,7 +366,9 @@ void AccountViewTest::failedRefreshSkipsThePublications() {
 
 void AccountViewTest::entriesOpenTheirPages() {
     AccountRig a(fullUser(), {publication(7, "Продам инвертор")});
+    using Kind = torvan::nav::Route::Kind;
     torvan::Navigator navigator;
+    RecordingRoutes routes(navigator);
     navigator.resize(520, 1100);
     navigator.setRoot(a.screen.release());
     navigator.show();
@@ -375,23 +377,27 @@ void AccountViewTest::entriesOpenTheirPages() {
     clickNamed(screen, QStringLiteral("profile-passport"));
     QCOMPARE(passport.size(), 1);
     QCOMPARE(navigator.depth(), 2);
-    auto* passportPage = qobject_cast<torvan::SpecialistPassportScreen*>(navigator.currentPage());
-    QVERIFY(passportPage);
-    QVERIFY(passportPage->ownPassport());
-    QCOMPARE(passportPage->publicId(), QString());
+    QCOMPARE(routes.count(), 1);
+    QCOMPARE(routes.routes().last(), torvan::nav::Route::ownPassport());
+    QCOMPARE(routes.routes().last().publicId, QString());
     navigator.pop();
 
     clickNamed(screen, QStringLiteral("my-publication-edit"));
     QCOMPARE(navigator.depth(), 2);
-    QVERIFY(qobject_cast<torvan::ComposeScreen*>(navigator.currentPage()));
+    QCOMPARE(routes.count(), 2);
+    QCOMPARE(routes.routes().last().kind, Kind::Compose);
+    QVERIFY(routes.routes().last().record);
+    QCOMPARE(torvan::json::integer(*routes.routes().last().record, "id"), qint64(7));
+    QVERIFY(!torvan::Navigator::isDialogPage(navigator.currentPage()));
     navigator.pop();
 
     auto* card = screen->accountView()->publications()->cards().first();
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(navigator.depth(), 2);
-    auto* detail = qobject_cast<torvan::PublicationDetailScreen*>(navigator.currentPage());
-    QVERIFY(detail);
-    QCOMPARE(torvan::json::integer(detail->publication(), "id"), qint64(7));
+    QCOMPARE(routes.count(), 3);
+    QCOMPARE(routes.routes().last().kind, Kind::Publication);
+    QVERIFY(routes.routes().last().record);
+    QCOMPARE(torvan::json::integer(*routes.routes().last().record, "id"), qint64(7));
 }
 
 void AccountViewTest::screenshots_data() {

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-using torvan::AuthPanel;
+using torvan::profile::AuthPanel;
 using torvan::Json;
 using torvan::kit::TextField;
 using namespace torvan::test;

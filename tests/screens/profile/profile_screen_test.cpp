@@ -10,9 +10,9 @@
 
 #include <QPointer>
 
-using torvan::AuthPanel;
+using torvan::profile::AuthPanel;
 using torvan::Json;
-using torvan::ProfileScreen;
+using torvan::profile::ProfileScreen;
 using namespace torvan::test;
 
 class ProfileScreenTest : public QObject {

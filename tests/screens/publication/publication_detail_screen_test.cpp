@@ -1,6 +1,7 @@
 #include "screens/publication/publication_detail_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/nav/navigator.h"
+#include "support/recording_routes.h"
 #include "app/pending_screens.h"
 #include "core/formatting.h"
 #include "screens/publication/engineering_workflow_card.h"
@@ -20,7 +21,7 @@
 #include <QScrollBar>
 
 using torvan::Json;
-using torvan::PublicationDetailScreen;
+using torvan::publication::PublicationDetailScreen;
 using namespace torvan::test;
 
 namespace {
@@ -204,11 +205,11 @@ void PublicationDetailScreenTest::employerWithCompanyOpensTheCompanyPage() {
     PageRig p(vacancyRecord());
     QCOMPARE(p.label("publication-employer-name")->text(), QStringLiteral("СеверМонтаж"));
     QVERIFY(findNamed<QWidget>(p.page, QStringLiteral("publication-employer-chevron")));
+    RecordingRoutes routes(p.navigator);
     QTest::mouseClick(p.page->employerRow(), Qt::LeftButton, {}, QPoint(30, 20));
     QCOMPARE(p.navigator.depth(), 3);
-    auto* company = qobject_cast<torvan::CompanyScreen*>(p.navigator.currentPage());
-    QVERIFY(company);
-    QCOMPARE(company->companyId(), qint64(12));
+    QCOMPARE(routes.count(), 1);
+    QCOMPARE(routes.only(), torvan::nav::Route::company(12));
 }
 
 void PublicationDetailScreenTest::employerRowOnlyForVacancies() {
@@ -285,7 +286,7 @@ void PublicationDetailScreenTest::mediaPagerShowsPicturesAndFiles() {
     p.open(record);
     auto* pager = p.page->mediaPager();
     QVERIFY(pager);
-    QCOMPARE(pager->height(), torvan::publication_detail::MediaPager::kHeight);
+    QCOMPARE(pager->height(), torvan::publication::MediaPager::kHeight);
     QCOMPARE(pager->count(), 4);
     auto* picture = pager->page(0)->findChild<torvan::NetworkImage*>();
     QVERIFY(picture);

@@ -1,6 +1,6 @@
 #include "screens/publication/publication_discussion.h"
 
-#include "app/navigator.h"
+#include "widgets/nav/navigator.h"
 #include "screens/publication/answer_item.h"
 #include "screens/publication/horizontal_strip.h"
 #include "screens/publication/photo_thumbnail.h"
@@ -16,9 +16,9 @@
 #include <QTextEdit>
 
 using torvan::Json;
-using torvan::PublicationDetailScreen;
-using torvan::publication_detail::AnswerItem;
-using torvan::publication_detail::PublicationDiscussion;
+using torvan::publication::PublicationDetailScreen;
+using torvan::publication::AnswerItem;
+using torvan::publication::PublicationDiscussion;
 using namespace torvan::test;
 
 namespace {
@@ -73,7 +73,7 @@ struct DiscussionRig {
     }
     QStringList thumbnails() const {
         QStringList paths;
-        for (auto* t : page->findChildren<torvan::publication_detail::PhotoThumbnail*>()) paths << t->path();
+        for (auto* t : page->findChildren<torvan::publication::PhotoThumbnail*>()) paths << t->path();
         return paths;
     }
     // The requests of the discussion, leaving out the sign-in's own loads.
@@ -251,7 +251,7 @@ void PublicationDiscussionTest::picksAreCutToThree() {
     QCOMPARE(d.discussion()->answerImages(), QStringList({a, b, c}));
     auto* strip = findNamed<QWidget>(d.page, QStringLiteral("answer-thumbnails"));
     QVERIFY(strip->isVisible());
-    QCOMPARE(d.page->findChildren<torvan::publication_detail::PhotoThumbnail*>().first()->size(), QSize(72, 72));
+    QCOMPARE(d.page->findChildren<torvan::publication::PhotoThumbnail*>().first()->size(), QSize(72, 72));
 }
 
 void PublicationDiscussionTest::successfulSendClearsTheForm() {

@@ -1,7 +1,7 @@
 #include "screens/questions/questions_screen.h"
 
-#include "app/navigator.h"
-#include "screens/publication/publication_detail_screen.h"
+#include "widgets/nav/navigator.h"
+#include "support/recording_routes.h"
 #include "core/app_controller_fixture.h"
 #include "support/widget_helpers.h"
 #include "widgets/common/empty_state.h"
@@ -19,6 +19,7 @@
 
 using namespace torvan;
 using namespace torvan::test;
+using torvan::questions::QuestionsScreen;
 
 namespace {
 
@@ -195,6 +196,7 @@ void QuestionsScreenTest::tapOpensThePublicationPage() {
     rig.script.answer("GET", kDirectory, jsonAnswer(searchDirectory()));
     runTask(rig.controller->loadPublicationDirectories(QStringList{QStringLiteral("question")}));
     Navigator navigator;
+    RecordingRoutes routes(navigator);
     auto* screen = new QuestionsScreen(*rig.controller);
     navigator.setRoot(screen);
     navigator.resize(520, 900);
@@ -202,9 +204,10 @@ void QuestionsScreenTest::tapOpensThePublicationPage() {
     PublicationCard* card = screen->list()->cards().at(1);
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 20));
     QCOMPARE(navigator.depth(), 2);
-    auto* page = qobject_cast<PublicationDetailScreen*>(navigator.currentPage());
-    QVERIFY(page);
-    QCOMPARE(json::integer(page->publication(), "id"), 2);
+    QCOMPARE(routes.count(), 1);
+    QCOMPARE(routes.only().kind, nav::Route::Kind::Publication);
+    QVERIFY(routes.only().record);
+    QCOMPARE(json::integer(*routes.only().record, "id"), 2);
 }
 
 void QuestionsScreenTest::screenshots_data() {

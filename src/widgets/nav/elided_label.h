@@ -3,7 +3,7 @@
 
 #include "widgets/kit/label.h"
 
-namespace torvan::app {
+namespace torvan::nav {
 
 class ElidedLabel : public kit::Label {
     Q_OBJECT
@@ -16,4 +16,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-}  // namespace torvan::app
+}  // namespace torvan::nav

@@ -1,8 +1,8 @@
-#include "app/elided_label.h"
+#include "widgets/nav/elided_label.h"
 
 #include <QPainter>
 
-namespace torvan::app {
+namespace torvan::nav {
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : kit::Label(text, parent) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -19,4 +19,4 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
                      fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
 }
 
-}  // namespace torvan::app
+}  // namespace torvan::nav

@@ -8,7 +8,7 @@ namespace torvan::kit {
 class AppBar;
 }
 
-namespace torvan::app {
+namespace torvan::nav {
 
 class TitledPage : public QWidget {
     Q_OBJECT
@@ -26,4 +26,4 @@ private:
     QWidget* _body;
 };
 
-}  // namespace torvan::app
+}  // namespace torvan::nav

@@ -1,13 +1,13 @@
-#include "app/titled_page.h"
+#include "widgets/nav/titled_page.h"
 
-#include "app/navigator.h"
+#include "widgets/nav/navigator.h"
 #include "core/async.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/icon_button.h"
 
 #include <QVBoxLayout>
 
-namespace torvan::app {
+namespace torvan::nav {
 
 TitledPage::TitledPage(const QString& title, QWidget* body, QWidget* parent)
     : QWidget(parent), _appBar(new kit::AppBar(title, this)), _body(body) {
@@ -32,4 +32,4 @@ void TitledPage::showEvent(QShowEvent* event) {
     }
 }
 
-}  // namespace torvan::app
+}  // namespace torvan::nav

@@ -2,6 +2,8 @@
 // One page stack per window. Pages are widgets; the top one is shown, the
 // others stay alive below it until they are popped.
 
+#include "widgets/nav/route.h"
+
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -47,6 +49,10 @@ public:
     void setPopGuard(QWidget* page, PopGuard guard);
     static bool isDialogPage(const QWidget* page);
 
+    // The route table pages of routes come from (see nav::open).
+    void setPageFactory(nav::PageFactory factory) { _pageFactory = std::move(factory); }
+    const nav::PageFactory& pageFactory() const { return _pageFactory; }
+
     int depth() const;
     QWidget* currentPage() const;
     QWidget* pageAt(int index) const;
@@ -64,6 +70,7 @@ private:
 
     QStackedLayout* _stack;
     std::vector<std::unique_ptr<Entry>> _entries;
+    nav::PageFactory _pageFactory;
 };
 
 }  // namespace torvan

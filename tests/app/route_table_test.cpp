@@ -1,10 +1,13 @@
-#include "app/deep_link_screen.h"
+#include "app/route_table.h"
 #include "app/pending_screens.h"
+#include "screens/compose/compose_screen.h"
+#include "screens/feed/feed_screen.h"
 #include "screens/publication/publication_detail_screen.h"
 #include "app/publication_deep_link.h"
-#include "app/titled_page.h"
+#include "widgets/nav/titled_page.h"
 #include "screens/news/news_screen.h"
 #include "shell_fixture.h"
+#include "support/recording_routes.h"
 #include "widgets/kit/app_bar.h"
 
 #include <QLabel>
@@ -15,31 +18,48 @@
 
 using namespace torvan;
 using namespace torvan::test;
-using torvan::detail::PublicationDeepLink;
+using torvan::app::PublicationDeepLink;
+using torvan::compose::ComposeScreen;
+using torvan::nav::Route;
+using torvan::news::NewsScreen;
+using torvan::publication::PublicationDetailScreen;
+
+Q_DECLARE_METATYPE(torvan::nav::Route)
 
 namespace {
 
 // The screen a page shows: the page itself, or the body of a titled page.
 QWidget* screenOf(QWidget* page) {
     // Only a plain titled page wraps a screen; a screen may be a titled page itself.
-    if (page->metaObject() == &app::TitledPage::staticMetaObject) return static_cast<app::TitledPage*>(page)->body();
+    if (page->metaObject() == &nav::TitledPage::staticMetaObject) return static_cast<nav::TitledPage*>(page)->body();
     return page;
 }
 
 QString kindOf(QWidget* page) {
     QWidget* screen = screenOf(page);
     QString name = QString::fromLatin1(screen->metaObject()->className());
-    name.remove(QStringLiteral("torvan::detail::")).remove(QStringLiteral("torvan::"));
+    name = name.section(QStringLiteral("::"), -1);
     if (auto* news = qobject_cast<NewsScreen*>(screen)) name += u':' + news->category();
     if (auto* community = qobject_cast<CommunityScreen*>(screen)) name += u':' + QString::number(community->initialTab());
     if (auto* company = qobject_cast<CompanyScreen*>(screen)) name += u':' + QString::number(company->companyId());
     if (auto* link = qobject_cast<PublicationDeepLink*>(screen)) name += u':' + QString::number(link->publicationId());
+    if (auto* detail = qobject_cast<PublicationDetailScreen*>(screen))
+        name += u':' + QString::number(detail->publicationId());
+    if (auto* composer = qobject_cast<ComposeScreen*>(screen)) {
+        name += u':' + (composer->editing() ? QString::number(json::integer(*composer->publication(), "id"))
+                                            : QStringLiteral("new"));
+        name += u':' + composer->type();
+    }
+    if (auto* passport = qobject_cast<SpecialistPassportScreen*>(screen))
+        name += u':' + (passport->ownPassport() ? QStringLiteral("own") : passport->publicId());
+    if (auto* centres = qobject_cast<ServiceCentersScreen*>(screen))
+        name += u':' + (centres->serviceCenterId() ? QString::number(*centres->serviceCenterId()) : QStringLiteral("all"));
     return name;
 }
 
 }  // namespace
 
-class DeepLinkScreenTest : public QObject {
+class RouteTableTest : public QObject {
     Q_OBJECT
 private slots:
     void pageForPath_data();
@@ -51,9 +71,14 @@ private slots:
     void publicationLoadsAndShows();
     void publicationFailureAndRetry();
     void failureViewStaysWhileRetrying();
+    void pageForRoute_data();
+    void pageForRoute();
+    void everyKindHasItsOwnPage();
+    void openPushesThePageOfTheRoute();
+    void openForResultGivesWhatThePageLeftWith();
 };
 
-void DeepLinkScreenTest::pageForPath_data() {
+void RouteTableTest::pageForPath_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("kind");
     QTest::newRow("p") << "/p/15" << "PublicationDeepLink:15";
@@ -69,7 +94,7 @@ void DeepLinkScreenTest::pageForPath_data() {
     QTest::newRow("company") << "/companies/7" << "CompanyScreen:7";
     QTest::newRow("companies") << "/companies/abc" << "CommunityScreen:1";
     QTest::newRow("specialists") << "/specialists" << "CommunityScreen:2";
-    QTest::newRow("services") << "/services" << "ServiceCentersScreen";
+    QTest::newRow("services") << "/services" << "ServiceCentersScreen:all";
     QTest::newRow("calendar") << "/horoscope" << "EntertainmentScreen";
     QTest::newRow("normatives") << "/normatives" << "NormativeScreen";
     QTest::newRow("p alone") << "/p" << "SearchScreen";
@@ -86,21 +111,21 @@ void settle(QWidget* page) {
     QVERIFY(finished.wait(5000));
 }
 
-void DeepLinkScreenTest::pageForPath() {
+void RouteTableTest::pageForPath() {
     QFETCH(QString, path);
     QFETCH(QString, kind);
     ShellRig s;
     std::unique_ptr<QWidget> page(app::_deepLinkScreen(s.controller(), QUrl(path)));
     QString shown = kindOf(page.get());
     if (kind.startsWith("QuestionsOrJobs:")) {
-        QVERIFY(qobject_cast<app::TitledPage*>(page.get()));
+        QVERIFY(qobject_cast<nav::TitledPage*>(page.get()));
         shown = QStringLiteral("QuestionsOrJobs:") + shown;
     }
     settle(page.get());
     QCOMPARE(shown, kind);
 }
 
-void DeepLinkScreenTest::marketIsForAdministrators() {
+void RouteTableTest::marketIsForAdministrators() {
     ShellRig s;
     std::unique_ptr<QWidget> page(app::_deepLinkScreen(s.controller(), QUrl("/market/items/15")));
     QCOMPARE(kindOf(page.get()), QStringLiteral("FeedScreen"));
@@ -112,15 +137,15 @@ void DeepLinkScreenTest::marketIsForAdministrators() {
     settle(page.get());
 }
 
-void DeepLinkScreenTest::wrappedSectionsCarryTheirTitle() {
+void RouteTableTest::wrappedSectionsCarryTheirTitle() {
     ShellRig s;
     std::unique_ptr<QWidget> page(app::_deepLinkScreen(s.controller(), QUrl("/jobs")));
-    QCOMPARE(static_cast<app::TitledPage*>(page.get())->appBar()->title(), QStringLiteral("Вакансии"));
+    QCOMPARE(static_cast<nav::TitledPage*>(page.get())->appBar()->title(), QStringLiteral("Вакансии"));
     page.reset(app::_deepLinkScreen(s.controller(), QUrl("/questions")));
-    QCOMPARE(static_cast<app::TitledPage*>(page.get())->appBar()->title(), QStringLiteral("Вопросы"));
+    QCOMPARE(static_cast<nav::TitledPage*>(page.get())->appBar()->title(), QStringLiteral("Вопросы"));
 }
 
-void DeepLinkScreenTest::initialRouteOpensAboveTheRoot() {
+void RouteTableTest::initialRouteOpensAboveTheRoot() {
     ShellRig s;
     s.start();
     s.window(900, 700, QStringLiteral("/news"));
@@ -131,7 +156,7 @@ void DeepLinkScreenTest::initialRouteOpensAboveTheRoot() {
     QCOMPARE(s.navigator()->currentPage(), s.app->root());
 }
 
-void DeepLinkScreenTest::routeWithoutPathHasNoPage() {
+void RouteTableTest::routeWithoutPathHasNoPage() {
     ShellRig s;
     s.window(900);
     QVERIFY(!s.app->generateRoute(QStringLiteral("?x=1")));
@@ -141,7 +166,7 @@ void DeepLinkScreenTest::routeWithoutPathHasNoPage() {
     QVERIFY(qobject_cast<SupportScreen*>(s.navigator()->currentPage()));
 }
 
-void DeepLinkScreenTest::publicationLoadsAndShows() {
+void RouteTableTest::publicationLoadsAndShows() {
     ShellRig s;
     s.rig.script.answer("GET", "/api/publications/15",
                         jsonAnswer(Json{{"item", Json{{"id", 15}, {"type", "question"}, {"title", "Шов"}}}}, 200, 50));
@@ -159,7 +184,7 @@ void DeepLinkScreenTest::publicationLoadsAndShows() {
     QCOMPARE(s.rig.service.requestsTo("/api/publications/15").size(), 1);
 }
 
-void DeepLinkScreenTest::publicationFailureAndRetry() {
+void RouteTableTest::publicationFailureAndRetry() {
     ShellRig s;
     s.rig.script.answer("GET", "/api/publications/15", jsonAnswer(Json{{"message", "Не найдено"}}, 404));
     PublicationDeepLink page(s.controller(), 15);
@@ -187,7 +212,7 @@ void DeepLinkScreenTest::publicationFailureAndRetry() {
     QCOMPARE(s.rig.service.requestsTo("/api/publications/15").size(), 3);
 }
 
-void DeepLinkScreenTest::failureViewStaysWhileRetrying() {
+void RouteTableTest::failureViewStaysWhileRetrying() {
     ShellRig s;
     s.rig.script.answer("GET", "/api/publications/15", FakeAnswer::dropped());
     auto* page = new PublicationDeepLink(s.controller(), 15);
@@ -204,5 +229,93 @@ void DeepLinkScreenTest::failureViewStaysWhileRetrying() {
     QTest::qWait(400);
 }
 
-QTEST_MAIN(DeepLinkScreenTest)
-#include "deep_link_screen_test.moc"
+void RouteTableTest::pageForRoute_data() {
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<QString>("kind");
+    const Json listing{{"id", 9}, {"type", "listing"}, {"title", "Инвертор"}};
+    QTest::newRow("publication at hand") << Route::publication(listing) << "PublicationDetailScreen:9";
+    QTest::newRow("publication by id") << Route::publicationById(15) << "PublicationDeepLink:15";
+    QTest::newRow("new publication") << Route::compose() << "ComposeScreen:new:question";
+    QTest::newRow("new order") << Route::compose(std::nullopt, QStringLiteral("order")) << "ComposeScreen:new:order";
+    QTest::newRow("edit") << Route::compose(listing) << "ComposeScreen:9:listing";
+    QTest::newRow("own passport") << Route::ownPassport() << "SpecialistPassportScreen:own";
+    QTest::newRow("passport") << Route::passport(QStringLiteral("ab-12")) << "SpecialistPassportScreen:ab-12";
+    QTest::newRow("company") << Route::company(7) << "CompanyScreen:7";
+    QTest::newRow("community") << Route::community(2) << "CommunityScreen:2";
+    QTest::newRow("service centres") << Route::serviceCenters() << "ServiceCentersScreen:all";
+    QTest::newRow("service centre") << Route::serviceCenters(5) << "ServiceCentersScreen:5";
+    QTest::newRow("news") << Route::news(QStringLiteral("События")) << "NewsScreen:События";
+    QTest::newRow("feed") << Route::to(Route::Kind::Feed) << "FeedScreen";
+    QTest::newRow("notifications") << Route::to(Route::Kind::Notifications) << "NotificationsScreen";
+    QTest::newRow("support") << Route::to(Route::Kind::Support) << "SupportScreen";
+    QTest::newRow("workspace") << Route::to(Route::Kind::WelderWorkspace) << "WelderWorkspaceScreen";
+    QTest::newRow("billing") << Route::to(Route::Kind::Billing) << "BillingScreen";
+    QTest::newRow("admin") << Route::to(Route::Kind::Admin) << "AdminScreen";
+    QTest::newRow("search") << Route::to(Route::Kind::Search) << "SearchScreen";
+}
+
+void RouteTableTest::pageForRoute() {
+    QFETCH(Route, route);
+    QFETCH(QString, kind);
+    ShellRig s;
+    std::unique_ptr<QWidget> page(app::makePage(s.controller(), route));
+    QVERIFY(page);
+    settle(page.get());
+    QCOMPARE(kindOf(page.get()), kind);
+    QTest::qWait(20);
+}
+
+// A kind the table forgets falls through to the search page; only the search itself may.
+void RouteTableTest::everyKindHasItsOwnPage() {
+    ShellRig s;
+    for (int k = int(Route::Kind::Root); k <= int(Route::Kind::Admin); ++k) {
+        const auto kind = Route::Kind(k);
+        std::unique_ptr<QWidget> page(app::makePage(s.controller(), Route::to(kind)));
+        QVERIFY2(page, qPrintable(nav::kindName(kind)));
+        settle(page.get());
+        QCOMPARE(kindOf(page.get()) == QStringLiteral("SearchScreen"), kind == Route::Kind::Search);
+    }
+    QTest::qWait(20);
+}
+
+void RouteTableTest::openPushesThePageOfTheRoute() {
+    ShellRig s;
+    Navigator navigator;
+    auto* root = new QWidget;
+    navigator.setRoot(root);
+    QVERIFY(!nav::open(root, Route::company(3)));  // no table yet: nothing opens
+    QCOMPARE(navigator.depth(), 1);
+
+    app::installRouteTable(navigator, s.controller());
+    QVERIFY(nav::open(root, Route::company(3)));
+    QCOMPARE(navigator.depth(), 2);
+    QCOMPARE(kindOf(navigator.currentPage()), QStringLiteral("CompanyScreen:3"));
+    QVERIFY(!Navigator::isDialogPage(navigator.currentPage()));
+
+    QVERIFY(nav::openDialog(navigator.currentPage(), Route::to(Route::Kind::Support)));
+    QCOMPARE(navigator.depth(), 3);
+    QVERIFY(qobject_cast<SupportScreen*>(navigator.currentPage()));
+    QVERIFY(Navigator::isDialogPage(navigator.currentPage()));
+}
+
+void RouteTableTest::openForResultGivesWhatThePageLeftWith() {
+    Navigator navigator;
+    RecordingRoutes routes(navigator);
+    auto* root = new QWidget;
+    navigator.setRoot(root);
+    std::optional<std::optional<QVariant>> result;
+    auto run = [](QWidget* from, std::optional<std::optional<QVariant>>* out) -> QCoro::Task<> {
+        *out = co_await nav::openForResult(from, Route::compose());
+    };
+    auto task = run(root, &result);
+    QCOMPARE(navigator.depth(), 2);
+    QCOMPARE(routes.only().kind, Route::Kind::Compose);
+    QVERIFY(!result);
+    navigator.pop(QVariant(42));
+    QTRY_VERIFY(result);
+    QVERIFY(*result);
+    QCOMPARE((*result)->toInt(), 42);
+}
+
+QTEST_MAIN(RouteTableTest)
+#include "route_table_test.moc"

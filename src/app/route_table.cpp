@@ -1,0 +1,81 @@
+#include "app/route_table.h"
+
+#include "app/app_root.h"
+#include "app/deep_link_route.h"
+#include "app/pending_screens.h"
+#include "app/publication_deep_link.h"
+#include "core/app_controller.h"
+#include "screens/compose/compose_screen.h"
+#include "screens/feed/feed_screen.h"
+#include "screens/news/news_screen.h"
+#include "screens/profile/profile_screen.h"
+#include "screens/publication/publication_detail_screen.h"
+#include "screens/questions/questions_screen.h"
+#include "widgets/nav/navigator.h"
+#include "widgets/nav/titled_page.h"
+
+namespace torvan::app {
+
+QWidget* makeTabView(AppController& controller, int tab, QWidget* parent) {
+    switch (tab) {
+    case 0: return new feed::FeedScreen(controller, parent);
+    case 1: return new questions::QuestionsScreen(controller, parent);
+    case 2: return new MarketScreen(controller, parent);
+    case 3: return new JobsScreen(controller, parent);
+    case 4: return new profile::ProfileScreen(controller, parent);
+    default: return nullptr;
+    }
+}
+
+QWidget* makePage(AppController& controller, const nav::Route& route) {
+    using Kind = nav::Route::Kind;
+    // A tab body as a page gets an app bar of its own.
+    const auto tabPage = [&controller](const QString& title, int tab) {
+        return new nav::TitledPage(title, makeTabView(controller, tab, nullptr));
+    };
+    switch (route.kind) {
+    case Kind::Root: return new AppRoot(controller);
+    case Kind::Publication:
+        if (route.record) return new publication::PublicationDetailScreen(controller, *route.record);
+        return new PublicationDeepLink(controller, route.id);
+    case Kind::Compose:
+        return new compose::ComposeScreen(controller, route.record,
+                                          route.type.isEmpty() ? std::nullopt : std::optional<QString>(route.type));
+    case Kind::Feed: return tabPage(QStringLiteral("Лента"), 0);
+    case Kind::Questions: return tabPage(QStringLiteral("Вопросы"), 1);
+    case Kind::News: return new news::NewsScreen(controller, route.category);
+    case Kind::Jobs: return tabPage(QStringLiteral("Вакансии"), 3);
+    case Kind::Market:
+        if (controller.isAdmin()) return tabPage(QStringLiteral("Маркет"), 2);
+        return tabPage(QStringLiteral("Лента"), 0);
+    case Kind::Engineering: return new EngineeringScreen(controller);
+    case Kind::Company: return new CompanyScreen(controller, route.id);
+    case Kind::Community: return new CommunityScreen(controller, route.tab);
+    case Kind::SpecialistPassport: return new SpecialistPassportScreen(controller, route.publicId, route.own);
+    case Kind::Manufacturers: return new ManufacturersScreen(controller);
+    case Kind::ServiceCenters:
+        return new ServiceCentersScreen(controller, route.id > 0 ? std::optional<qint64>(route.id) : std::nullopt);
+    case Kind::Knowledge: return new KnowledgeScreen(controller);
+    case Kind::Normatives: return new NormativeScreen(controller);
+    case Kind::ProfessionalTests: return new ProfessionalTestsScreen(controller);
+    case Kind::Entertainment: return new EntertainmentScreen(controller);
+    case Kind::MapDirectory: return new MapDirectoryScreen(controller);
+    case Kind::Support: return new SupportScreen(controller);
+    case Kind::Notifications: return new NotificationsScreen(controller);
+    case Kind::WelderWorkspace: return new WelderWorkspaceScreen(controller);
+    case Kind::Billing: return new BillingScreen(controller);
+    case Kind::Admin: return new AdminScreen(controller);
+    case Kind::Search: break;
+    }
+    return new SearchScreen(controller);
+}
+
+void installRouteTable(Navigator& navigator, AppController& controller) {
+    navigator.setPageFactory([&controller](const nav::Route& route) { return makePage(controller, route); });
+}
+
+QWidget* _deepLinkScreen(AppController& controller, const QUrl& uri) {
+    return makePage(controller, resolveDeepLink(uri));
+}
+
+}  // namespace torvan::app
