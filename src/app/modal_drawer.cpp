@@ -1,6 +1,7 @@
 #include "app/modal_drawer.h"
 
 #include "app/torvan_drawer.h"
+#include "widgets/kit/kit_style.h"
 #include "widgets/kit/material_roles.h"
 
 #include <QEvent>
@@ -77,7 +78,7 @@ bool ModalDrawer::eventFilter(QObject* watched, QEvent* event) {
 
 void ModalDrawer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), kit::roles::withOpacity(kit::roles::scrim(), _progress));
+    painter.fillRect(rect(), kit::withOpacity(kit::roles::scrim(), _progress));
 }
 
 void ModalDrawer::mousePressEvent(QMouseEvent* event) {

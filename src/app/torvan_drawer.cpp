@@ -37,7 +37,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        QFont f = kit::font(kit::themeOf(this).text.labelMedium);
+        QFont f = kit::font(kit::TextRole::LabelMedium);
         f.setWeight(QFont::ExtraBold);
         painter.setFont(f);
         painter.setPen(kit::colors(this).primary);
@@ -63,7 +63,7 @@ protected:
 QLabel* headerLine(const QString& text, int pixelSize, int weight, qreal opacity, QWidget* parent) {
     auto* label = new nav::ElidedLabel(text, parent);
     label->setFont(kit::font(pixelSize, weight));
-    kit::roles::setTextColor(label, kit::withOpacity(Qt::white, opacity));
+    kit::setTextColor(label, kit::withOpacity(Qt::white, opacity));
     label->setFixedHeight(QFontMetrics(label->font()).height() + 2);
     return label;
 }
@@ -177,7 +177,7 @@ TorvanDrawer::TorvanDrawer(AppController& controller, bool permanent, Navigator*
     brandRow->addWidget(new app::BrandTile(42, 8, 24, header));
     auto* product = new kit::Label(brand::kProductName, header);
     product->setFont(kit::font(22, 900));
-    kit::roles::setTextColor(product, Qt::white);
+    kit::setTextColor(product, Qt::white);
     brandRow->addWidget(product);
     brandRow->addStretch(1);
     headerLayout->addLayout(brandRow);
@@ -254,8 +254,8 @@ TorvanDrawer::TorvanDrawer(AppController& controller, bool permanent, Navigator*
     list->addSpacing(16);
     auto* footer = new kit::Label(kFooter, content);
     footer->setObjectName(QStringLiteral("drawer-footer"));
-    footer->setFont(kit::font(12, 400));
-    kit::roles::setTextColor(footer, QColor::fromRgba(0xFF66707D));
+    kit::setTextRole(footer, kit::TextRole::BodySmall);
+    kit::setTextColor(footer, QColor::fromRgba(brand::kSlate));
     footer->setContentsMargins(kRowMargin + 16, 0, 16, 0);
     list->addWidget(footer);
     list->addStretch(1);
@@ -288,12 +288,12 @@ void TorvanDrawer::refresh() {
     if (!user) {
         _firstLine->setText(QStringLiteral("Профессиональное сообщество сварщиков"));
         _firstLine->setFont(kit::font(13, 400));
-        kit::roles::setTextColor(_firstLine, kit::withOpacity(Qt::white, 0.7));
+        kit::setTextColor(_firstLine, kit::withOpacity(Qt::white, 0.7));
         _secondLine->hide();
     } else {
         _firstLine->setText(json::text(*user, "display_name"));
-        _firstLine->setFont(kit::font(14, 700));
-        kit::roles::setTextColor(_firstLine, Qt::white);
+        kit::setTextRole(_firstLine, kit::TextRole::LabelLarge);
+        kit::setTextColor(_firstLine, Qt::white);
         QString second = json::text(*user, "headline");
         if (second.isEmpty()) second = json::text(*user, "city");
         _secondLine->setText(second);

@@ -8,6 +8,10 @@ namespace torvan::brand {
 inline constexpr QRgb kOrange = 0xFFF36B21;    // avatars, counters, administrator badge
 inline constexpr QRgb kTeal = 0xFF168B88;      // verified marks
 inline constexpr QRgb kDarkGrey = 0xFF20242B;  // splash, drawer header, neutral message bars
+inline constexpr QRgb kRust = 0xFFBF4519;      // the light theme's primary: prices, accents, sign-in heading
+inline constexpr QRgb kSlate = 0xFF66707D;     // muted text on the dark drawer, unselected navigation
+inline constexpr QRgb kPaleFill = 0xFFF4F6F8;  // contact rows on light pages
+inline constexpr QRgb kPaleBorder = 0xFFD7DEE2;
 
 inline const QString kProductName = QStringLiteral("Torvan");
 

@@ -82,7 +82,7 @@ ColorScheme colorScheme(Brightness brightness) {
     ColorScheme s = generated(brightness);
     const bool light = brightness == Brightness::Light;
     const auto c = [](QRgb rgba) { return QColor::fromRgba(rgba); };
-    s.primary = c(light ? 0xFFBF4519 : 0xFFFF8A4C);
+    s.primary = c(light ? brand::kRust : 0xFFFF8A4C);
     s.onPrimary = c(kWhite);
     s.secondary = c(0xFF168B88);
     s.onSecondary = c(kWhite);
@@ -152,8 +152,8 @@ TorvanTheme buildTorvanTheme(Brightness brightness) {
     t.textButton = {0, 40, 8, {14, 700, 0}};
 
     t.navigationBar.background = c(light ? kWhite : brand::kDarkGrey);
-    t.navigationBar.selectedLabel = c(light ? 0xFFBF4519 : 0xFFFFA06C);
-    t.navigationBar.unselectedLabel = c(light ? 0xFF66707D : 0xFFB8C0CB);
+    t.navigationBar.selectedLabel = c(light ? brand::kRust : 0xFFFFA06C);
+    t.navigationBar.unselectedLabel = c(light ? brand::kSlate : 0xFFB8C0CB);
     QColor indicator = c(brand::kOrange);
     indicator.setAlphaF(0.16f);
     t.navigationBar.indicator = indicator;

@@ -65,7 +65,6 @@ ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publ
       _initialType(std::move(initialType)),
       _type(startingType(_publication, _initialType)) {
     setObjectName(QStringLiteral("compose-screen"));
-    const auto& theme = kit::themeOf(this);
 
     _clearAction = appBar()->addAction(QStringLiteral("delete_sweep"), QStringLiteral("Очистить"),
                                        QStringLiteral("compose-clear"));
@@ -80,8 +79,8 @@ ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publ
 
     auto* typeLabel = new kit::Label(QStringLiteral("Тип публикации"), content);
     typeLabel->setObjectName(QStringLiteral("compose-type-label"));
-    typeLabel->setFont(kit::font(theme.text.labelLarge));
-    kit::roles::setTextColor(typeLabel, kit::roles::onSurfaceVariant(this));
+    kit::setTextRole(typeLabel, kit::TextRole::LabelLarge);
+    kit::setTextColor(typeLabel, kit::ColorRole::OnSurfaceVariant);
     column->addWidget(typeLabel);
     // All five choices stay in sight: the chips wrap instead of scrolling.
     _typeRow = new QWidget(content);
@@ -131,8 +130,8 @@ ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publ
         if (auto* row = qobject_cast<QHBoxLayout*>(box->layout())) {
             auto* suffix = new kit::Label(QStringLiteral("₽"), box);
             suffix->setObjectName(QStringLiteral("compose-price-suffix"));
-            suffix->setFont(kit::font(theme.text.bodyLarge));
-            kit::roles::setTextColor(suffix, kit::roles::onSurfaceVariant(this));
+            kit::setTextRole(suffix, kit::TextRole::BodyLarge);
+            kit::setTextColor(suffix, kit::ColorRole::OnSurfaceVariant);
             row->addWidget(suffix);
         }
     }

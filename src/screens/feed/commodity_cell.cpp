@@ -30,9 +30,9 @@ CommodityCell::CommodityCell(QWidget* parent)
     _name->setObjectName(QStringLiteral("market-commodity-name"));
     _price->setObjectName(QStringLiteral("market-commodity-price"));
     _change->setObjectName(QStringLiteral("market-commodity-change"));
-    _name->setFont(kit::font(14, 700));
-    _price->setFont(kit::font(15, 900));
-    _change->setFont(kit::font(12, 700));
+    kit::setTextRole(_name, kit::TextRole::LabelLarge);
+    kit::setTextRole(_price, kit::TextRole::BodyMedium, 900);
+    kit::setTextRole(_change, kit::TextRole::LabelMedium, 700);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -55,7 +55,7 @@ void CommodityCell::setCommodity(const Json& commodity) {
     const QColor color = changeColor(change);
     if (color.rgba() != _changeColor) {
         _changeColor = color.rgba();
-        kit::roles::setTextColor(_change, color);
+        kit::setTextColor(_change, color);
     }
 
     QList<double> values;

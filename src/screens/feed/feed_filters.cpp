@@ -48,7 +48,7 @@ FeedFilters::FeedFilters(QWidget* parent) : QWidget(parent), _chips(new kit::Chi
 
     auto* caption = new common::ClampedText(1, this);
     caption->setObjectName(QStringLiteral("feed-period-label"));
-    caption->setTextFont(kit::font(kit::themeOf(this).text.bodySmall));
+    caption->setTextFont(kit::font(kit::TextRole::BodySmall));
     caption->setTone(common::ClampedText::Tone::Secondary);
     caption->setText(QStringLiteral("Период"));
     _period->setObjectName(QStringLiteral("feed-period"));

@@ -1,12 +1,14 @@
 #pragma once
 // Texts of the market overview: numbers with a decimal point and no grouping.
 
+#include "core/brand_colors.h"
+
 #include <QColor>
 #include <QString>
 
 namespace torvan::feed {
 
-inline constexpr QRgb kMarketAccent = 0xFFBF4519;
+inline constexpr QRgb kMarketAccent = brand::kRust;
 inline constexpr QRgb kRiseColor = 0xFF2E8540;
 inline constexpr QRgb kFallColor = 0xFFB5362D;
 inline constexpr QRgb kGasLineColor = 0xFF168B88;

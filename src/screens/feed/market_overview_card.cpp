@@ -43,7 +43,7 @@ QWidget* makeRateCell(QWidget* parent) {
     code->setFont(kit::font(13, 700));
     auto* value = new kit::Label(cell);
     value->setObjectName(QStringLiteral("market-rate-value"));
-    value->setFont(kit::font(16, 900));
+    kit::setTextRole(value, kit::TextRole::BodyLarge, 900);
     column->addWidget(code);
     column->addWidget(value);
     cell->setProperty(kCodeProperty, QVariant::fromValue(static_cast<QObject*>(code)));
@@ -59,7 +59,6 @@ QLabel* labelOf(const QWidget* cell, const char* property) {
 
 MarketOverview::MarketOverview(QWidget* parent) : kit::Card(kit::Card::Variant::Outlined, parent) {
     setObjectName(QStringLiteral("market-overview"));
-    const auto& theme = kit::themeOf(this);
     contentLayout()->setContentsMargins(14, 12, 14, 12);
     contentLayout()->setSpacing(10);
 
@@ -69,10 +68,10 @@ MarketOverview::MarketOverview(QWidget* parent) : kit::Card(kit::Card::Variant::
     icon->setColor(QColor::fromRgba(kMarketAccent));
     auto* title = new kit::Label(QStringLiteral("Рынок"), this);
     title->setObjectName(QStringLiteral("market-title"));
-    title->setFont(kit::font(theme.text.titleMedium));
+    kit::setTextRole(title, kit::TextRole::TitleMedium);
     auto* source = new common::ClampedText(1, this);
     source->setObjectName(QStringLiteral("market-source"));
-    source->setTextFont(kit::font(theme.text.bodySmall));
+    source->setTextFont(kit::font(kit::TextRole::BodySmall));
     source->setTone(common::ClampedText::Tone::Secondary);
     source->setText(QStringLiteral("ЦБ РФ · сырье"));
     header->addWidget(icon, 0, Qt::AlignVCenter);

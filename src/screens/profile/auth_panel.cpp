@@ -3,6 +3,7 @@
 #include "core/api_exception.h"
 #include "core/app_controller.h"
 #include "core/async.h"
+#include "core/brand_colors.h"
 #include "core/external_links.h"
 #include "widgets/common/app_message.h"
 #include "widgets/kit/button.h"
@@ -30,7 +31,6 @@ namespace torvan::profile {
 namespace {
 
 constexpr int kFormWidth = 440;
-constexpr QRgb kRust = 0xFFBF4519;
 constexpr int kMinPassword = 10;
 constexpr int kMinCode = 6;
 
@@ -63,7 +63,6 @@ private:
 AuthPanel::AuthPanel(AppController& controller, QWidget* parent)
     : QWidget(parent), _controller(controller) {
     setObjectName(QStringLiteral("auth-panel"));
-    const auto& theme = kit::themeOf(this);
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("auth-content"));
@@ -73,19 +72,19 @@ AuthPanel::AuthPanel(AppController& controller, QWidget* parent)
     column->setSpacing(12);
 
     auto* icon = new kit::IconView(QStringLiteral("account_circle"), 64, content);
-    icon->setColor(QColor::fromRgba(kRust));
+    icon->setColor(QColor::fromRgba(brand::kRust));
     column->addWidget(icon, 0, Qt::AlignHCenter);
 
     _heading = new kit::Label(content);
     _heading->setObjectName(QStringLiteral("auth-heading"));
-    _heading->setFont(kit::font(theme.text.headlineSmall));
+    kit::setTextRole(_heading, kit::TextRole::HeadlineSmall);
     _heading->setAlignment(Qt::AlignCenter);
     _heading->setWordWrap(true);
     column->addWidget(_heading);
 
     auto* subtitle = new kit::Label(QStringLiteral("Один аккаунт для сайта и приложения"), content);
     subtitle->setObjectName(QStringLiteral("auth-subtitle"));
-    subtitle->setFont(kit::font(theme.text.bodyMedium));
+    kit::setTextRole(subtitle, kit::TextRole::BodyMedium);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);
     column->addWidget(subtitle);

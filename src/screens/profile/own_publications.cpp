@@ -27,7 +27,7 @@ OwnPublications::OwnPublications(AppController& controller, QWidget* parent)
     auto* header = new QHBoxLayout;
     auto* title = new kit::Label(QStringLiteral("Мои публикации"), this);
     title->setObjectName(QStringLiteral("my-publications-title"));
-    title->setFont(kit::font(kit::themeOf(this).text.titleLarge));
+    kit::setTextRole(title, kit::TextRole::TitleLarge);
     header->addWidget(title, 1);
     auto* refresh = new kit::IconButton(QStringLiteral("refresh"), QStringLiteral("Обновить"),
                                         kit::IconButton::Variant::Standard, this);

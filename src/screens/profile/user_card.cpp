@@ -48,7 +48,6 @@ private:
 
 UserCard::UserCard(const Json& user, QWidget* parent) : kit::Card(kit::Card::Variant::Outlined, parent) {
     setObjectName(QStringLiteral("profile-user-card"));
-    const auto& theme = kit::themeOf(this);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
@@ -59,17 +58,17 @@ UserCard::UserCard(const Json& user, QWidget* parent) : kit::Card(kit::Card::Var
     lines->setSpacing(2);
     auto* name = new ElidedLabel(this);
     name->setObjectName(QStringLiteral("profile-name-label"));
-    name->setFont(kit::font(theme.text.titleLarge));
+    kit::setTextRole(name, kit::TextRole::TitleLarge);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _nameLabel = name;
     auto* email = new ElidedLabel(this);
     email->setObjectName(QStringLiteral("profile-email-label"));
-    email->setFont(kit::font(theme.text.bodyMedium));
+    kit::setTextStyle(email, kit::TextRole::BodyMedium, kit::ColorRole::OnSurfaceVariant);
     email->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _emailLabel = email;
     _cityLabel = new kit::Label(this);
     _cityLabel->setObjectName(QStringLiteral("profile-city-label"));
-    _cityLabel->setFont(kit::font(theme.text.bodySmall));
+    kit::setTextStyle(_cityLabel, kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant);
     lines->addWidget(_nameLabel);
     lines->addWidget(_emailLabel);
     lines->addWidget(_cityLabel);
@@ -122,9 +121,9 @@ UserCard::UserCard(const Json& user, QWidget* parent) : kit::Card(kit::Card::Var
     auto* passportTexts = new QVBoxLayout;
     passportTexts->setSpacing(2);
     auto* passportTitle = new kit::Label(QStringLiteral("Паспорт специалиста"), passport);
-    passportTitle->setFont(kit::font(theme.text.titleMedium));
+    kit::setTextRole(passportTitle, kit::TextRole::TitleMedium);
     _passportHint = new kit::Label(QStringLiteral("Документы, компетенции и публичная проверяемая ссылка"), passport);
-    _passportHint->setFont(kit::font(theme.text.bodySmall));
+    kit::setTextStyle(_passportHint, kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant);
     _passportHint->setWordWrap(true);
     passportTexts->addWidget(passportTitle);
     passportTexts->addWidget(_passportHint);
@@ -137,7 +136,6 @@ UserCard::UserCard(const Json& user, QWidget* parent) : kit::Card(kit::Card::Var
     contentLayout()->addWidget(passport);
 
     setUser(user);
-    applyColors();
 }
 
 void UserCard::setUser(const Json& user) {
@@ -170,18 +168,6 @@ bool UserCard::validate() {
     const bool ok = !_name->text().trimmed().isEmpty();
     _name->setErrorText(ok ? QString() : QStringLiteral("Укажите имя"));
     return ok;
-}
-
-void UserCard::applyColors() {
-    const auto& c = kit::colors(this);
-    _emailLabel->setStyleSheet(QStringLiteral("color: %1;").arg(c.onSurfaceVariant.name()));
-    _cityLabel->setStyleSheet(QStringLiteral("color: %1;").arg(c.onSurfaceVariant.name()));
-    _passportHint->setStyleSheet(QStringLiteral("color: %1;").arg(c.onSurfaceVariant.name()));
-}
-
-void UserCard::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) applyColors();
-    kit::Card::changeEvent(event);
 }
 
 }  // namespace torvan::profile

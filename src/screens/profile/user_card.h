@@ -48,12 +48,7 @@ signals:
     void saveRequested();
     void passportRequested();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void applyColors();
-
     bool _editing = false;
     LetterAvatar* _avatar;
     QLabel* _nameLabel;

@@ -1,5 +1,6 @@
 #include "screens/profile/verification_banner.h"
 
+#include "core/brand_colors.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/flow_layout.h"
 #include "widgets/kit/icon.h"
@@ -12,31 +13,26 @@
 #include <QVBoxLayout>
 
 namespace torvan::profile {
-namespace {
-constexpr QRgb kRust = 0xFFBF4519;
-}
-
 VerificationBanner::VerificationBanner(QWidget* parent) : kit::Card(kit::Card::Variant::Filled, parent) {
     setObjectName(QStringLiteral("verification-banner"));
-    const auto& theme = kit::themeOf(this);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     auto* icon = new kit::IconView(QStringLiteral("mail"), 28, this);
-    icon->setColor(QColor::fromRgba(kRust));
+    icon->setColor(QColor::fromRgba(brand::kRust));
     row->addWidget(icon, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto* title = new kit::Label(QStringLiteral("Подтвердите email"), this);
     title->setObjectName(QStringLiteral("verification-title"));
-    title->setFont(kit::font(theme.text.titleMedium));
+    kit::setTextRole(title, kit::TextRole::TitleMedium);
     texts->addWidget(title);
     auto* text = new kit::Label(QStringLiteral("Откройте письмо от Torvan и перейдите по ссылке. "
                                            "До подтверждения публикации и ответы недоступны."),
                             this);
     text->setObjectName(QStringLiteral("verification-text"));
-    text->setFont(kit::font(theme.text.bodyMedium));
+    kit::setTextRole(text, kit::TextRole::BodyMedium);
     text->setWordWrap(true);
     texts->addWidget(text);
     row->addLayout(texts, 1);

@@ -20,7 +20,6 @@ namespace torvan::publication {
 
 AnswerItem::AnswerItem(Json answer, QWidget* parent) : QWidget(parent), _answer(std::move(answer)) {
     setObjectName(QStringLiteral("answer-item"));
-    const auto& theme = kit::themeOf(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -34,7 +33,7 @@ AnswerItem::AnswerItem(Json answer, QWidget* parent) : QWidget(parent), _answer(
     header->setSpacing(6);
     _author = new nav::ElidedLabel(json::text(author, "display_name"), this);
     _author->setObjectName(QStringLiteral("answer-author"));
-    _author->setFont(kit::font(theme.text.titleSmall.size, 700));
+    kit::setTextRole(_author, kit::TextRole::TitleSmall, 700);
     _author->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     header->addWidget(_author);
     auto* verified = new kit::IconView(QStringLiteral("verified"), 16, this);
@@ -46,13 +45,13 @@ AnswerItem::AnswerItem(Json answer, QWidget* parent) : QWidget(parent), _answer(
     header->addStretch(1);
     _date = new kit::Label(common::formatDate(json::at(_answer, "created_at")), this);
     _date->setObjectName(QStringLiteral("answer-date"));
-    _date->setFont(kit::font(theme.text.bodySmall));
+    kit::setTextStyle(_date, kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant);
     header->addWidget(_date, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
     _body = new kit::Label(json::displayText(_answer, "body"), this);
     _body->setObjectName(QStringLiteral("answer-body"));
-    _body->setFont(kit::font(theme.text.bodyMedium));
+    kit::setTextRole(_body, kit::TextRole::BodyMedium);
     _body->setWordWrap(true);
     _body->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(_body);
@@ -72,7 +71,6 @@ AnswerItem::AnswerItem(Json answer, QWidget* parent) : QWidget(parent), _answer(
         }
         column->addWidget(_pictures);
     }
-    _applyColors();
 }
 
 QString AnswerItem::authorName() const { return _author->text(); }
@@ -86,12 +84,5 @@ QStringList AnswerItem::pictureUrls() const {
     }
     return urls;
 }
-
-void AnswerItem::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) _applyColors();
-}
-
-void AnswerItem::_applyColors() { kit::roles::setTextColor(_date, kit::roles::onSurfaceVariant(this)); }
 
 }  // namespace torvan::publication

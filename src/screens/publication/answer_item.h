@@ -28,12 +28,7 @@ public:
     // Addresses of the pictures shown, in order.
     QStringList pictureUrls() const;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void _applyColors();
-
     Json _answer;
     QLabel* _author;
     QWidget* _verified;

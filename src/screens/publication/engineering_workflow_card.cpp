@@ -27,22 +27,17 @@ EngineeringWorkflowCard::EngineeringWorkflowCard(AppController& controller, qint
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new kit::Label(QStringLiteral("Ход заказа"), card);
-    title->setFont(kit::font(kit::themeOf(this).text.titleMedium));
+    kit::setTextRole(title, kit::TextRole::TitleMedium);
     _note = new kit::Label(nav::kPendingSectionTitle, card);
     _note->setObjectName(QStringLiteral("engineering-workflow-pending"));
-    _note->setFont(kit::font(kit::themeOf(this).text.bodyMedium));
+    kit::setTextRole(_note, kit::TextRole::BodyMedium);
     _note->setWordWrap(true);
-    kit::roles::setTextColor(_note, kit::roles::onSurfaceVariant(this));
+    kit::setTextColor(_note, kit::ColorRole::OnSurfaceVariant);
     texts->addWidget(title);
     texts->addWidget(_note);
     row->addLayout(texts, 1);
     card->contentLayout()->addLayout(row);
     layout->addWidget(card);
-}
-
-void EngineeringWorkflowCard::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) kit::roles::setTextColor(_note, kit::roles::onSurfaceVariant(this));
 }
 
 }  // namespace torvan::publication

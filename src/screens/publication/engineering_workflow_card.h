@@ -20,9 +20,6 @@ public:
 
     qint64 orderId() const { return _orderId; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     [[maybe_unused]] AppController& _controller;  // for the workflow loads
     qint64 _orderId;

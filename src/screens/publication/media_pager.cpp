@@ -41,7 +41,7 @@ QWidget* attachmentPage(const Json& element) {
     auto* label = new kit::Label(name.isEmpty() ? QStringLiteral("Вложение") : name, card);
     label->setObjectName(QStringLiteral("publication-media-name"));
     label->setWordWrap(true);
-    label->setFont(kit::font(kit::themeOf(card).text.titleSmall));
+    kit::setTextRole(label, kit::TextRole::TitleSmall);
     row->addWidget(label, 1);
     card->contentLayout()->addStretch(1);
     card->contentLayout()->addLayout(row);
@@ -71,7 +71,7 @@ MediaPager::MediaPager(const JsonList& media, QWidget* parent) : QWidget(parent)
     _next->setObjectName(QStringLiteral("publication-media-next"));
     _counter = new kit::Label(this);
     _counter->setObjectName(QStringLiteral("publication-media-counter"));
-    _counter->setFont(kit::font(12, 700));
+    kit::setTextRole(_counter, kit::TextRole::LabelMedium, 700);
     _counter->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 140); border-radius: 10px;"
                                            " padding: 2px 8px;"));
     connect(_previous, &QAbstractButton::clicked, this, [this] { setCurrentIndex(currentIndex() - 1); });

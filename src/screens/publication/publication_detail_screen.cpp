@@ -36,7 +36,6 @@ namespace torvan::publication {
 namespace {
 
 constexpr int kMaxContentWidth = 760;
-constexpr QRgb kPriceColor = 0xFFBF4519;
 
 QScrollArea* makeScrollBody() {
     auto* area = new QScrollArea;
@@ -64,7 +63,6 @@ PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json
       _controller(controller),
       _publication(std::move(publication)) {
     setObjectName(QStringLiteral("publication-detail"));
-    const auto& theme = kit::themeOf(this);
     const QString type = json::displayText(json::at(_publication, "type"));
 
     auto* share = appBar()->addAction(QStringLiteral("share"), QStringLiteral("Поделиться"),
@@ -87,7 +85,7 @@ PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json
 
     column->addWidget(_buildHeader());
     column->addWidget(wrappedText(json::displayText(json::at(_publication, "title")),
-                                  kit::font(theme.text.headlineSmall), QStringLiteral("publication-title"), _content));
+                                  kit::font(kit::TextRole::HeadlineSmall), QStringLiteral("publication-title"), _content));
     if (type == QStringLiteral("vacancy") && !publication::employerName(_publication).isEmpty()) {
         column->addWidget(_buildEmployerRow());
     }
@@ -100,7 +98,7 @@ PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json
     }
 
     const QString bodyText = json::displayText(json::at(_publication, "body"));
-    auto* bodyLabel = wrappedText(bodyText, kit::font(theme.text.bodyLarge), QStringLiteral("publication-body"),
+    auto* bodyLabel = wrappedText(bodyText, kit::font(kit::TextRole::BodyLarge), QStringLiteral("publication-body"),
                                   _content);
     bodyLabel->setVisible(!bodyText.isEmpty());
     column->addWidget(bodyLabel);
@@ -109,9 +107,9 @@ PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json
 
     const QString price = common::formatPrice(_publication);
     if (!price.isEmpty()) {
-        auto* priceLabel = wrappedText(price, kit::font(theme.text.headlineSmall), QStringLiteral("publication-price"),
+        auto* priceLabel = wrappedText(price, kit::font(kit::TextRole::HeadlineSmall), QStringLiteral("publication-price"),
                                        _content);
-        kit::roles::setTextColor(priceLabel, QColor::fromRgba(kPriceColor));
+        kit::setTextColor(priceLabel, QColor::fromRgba(brand::kRust));
         column->addWidget(priceLabel);
     }
 
@@ -164,8 +162,8 @@ QWidget* PublicationDetailScreen::_buildHeader() {
     const Json& cityValue = json::at(_publication, "city");
     auto* city = new kit::Label(cityValue.is_null() ? QStringLiteral("Россия") : json::displayText(cityValue), header);
     city->setObjectName(QStringLiteral("publication-city"));
-    city->setFont(kit::font(kit::themeOf(this).text.bodyMedium));
-    _secondaryTexts << city;
+    kit::setTextRole(city, kit::TextRole::BodyMedium);
+    kit::setTextColor(city, kit::ColorRole::OnSurfaceVariant);
     row->addWidget(city, 0, Qt::AlignVCenter);
     return header;
 }
@@ -183,13 +181,13 @@ QWidget* PublicationDetailScreen::_buildEmployerRow() {
     texts->setSpacing(2);
     auto* name = new kit::Label(publication::employerName(_publication), _employerRow);
     name->setObjectName(QStringLiteral("publication-employer-name"));
-    name->setFont(kit::font(kit::themeOf(this).text.titleMedium.size, 700));
+    kit::setTextRole(name, kit::TextRole::TitleMedium, 700);
     name->setWordWrap(true);
     // At most two lines; a longer name ends with an ellipsis.
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     auto* subtitle = new kit::Label(QStringLiteral("Работодатель"), _employerRow);
-    subtitle->setFont(kit::font(kit::themeOf(this).text.bodySmall));
-    _secondaryTexts << subtitle;
+    kit::setTextRole(subtitle, kit::TextRole::BodySmall);
+    kit::setTextColor(subtitle, kit::ColorRole::OnSurfaceVariant);
     texts->addWidget(name);
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
@@ -220,7 +218,7 @@ QWidget* PublicationDetailScreen::_buildAuthorRow() {
     row->addWidget(avatar, 0, Qt::AlignVCenter);
     auto* name = new nav::ElidedLabel(json::text(author, "display_name"), widget);
     name->setObjectName(QStringLiteral("publication-author-name"));
-    name->setFont(kit::font(kit::themeOf(this).text.titleSmall.size, 700));
+    kit::setTextRole(name, kit::TextRole::TitleSmall, 700);
     // Its full width when there is room; cut with an ellipsis when there is not.
     name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(name, 0, Qt::AlignVCenter);
@@ -233,8 +231,8 @@ QWidget* PublicationDetailScreen::_buildAuthorRow() {
     row->addStretch(1);
     auto* date = new kit::Label(common::formatDate(publication::publicationDate(_publication)), widget);
     date->setObjectName(QStringLiteral("publication-date"));
-    date->setFont(kit::font(kit::themeOf(this).text.bodySmall));
-    _secondaryTexts << date;
+    kit::setTextRole(date, kit::TextRole::BodySmall);
+    kit::setTextColor(date, kit::ColorRole::OnSurfaceVariant);
     row->addWidget(date, 0, Qt::AlignVCenter);
     return widget;
 }
@@ -249,17 +247,16 @@ QWidget* PublicationDetailScreen::_buildAttributes() {
     grid->setVerticalSpacing(10);
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 3);
-    const auto& theme = kit::themeOf(this);
     int line = 0;
     for (const auto& attribute : rows) {
         auto* label = new kit::Label(attribute.label, _attributesCard);
         label->setObjectName(QStringLiteral("publication-attribute-label"));
-        label->setFont(kit::font(theme.text.bodyMedium));
+        kit::setTextRole(label, kit::TextRole::BodyMedium);
         label->setWordWrap(true);
-        _secondaryTexts << label;
+    kit::setTextColor(label, kit::ColorRole::OnSurfaceVariant);
         auto* value = new kit::Label(attribute.value, _attributesCard);
         value->setObjectName(QStringLiteral("publication-attribute-value"));
-        value->setFont(kit::font(theme.text.bodyMedium.size, 700));
+        kit::setTextRole(value, kit::TextRole::BodyMedium, 700);
         value->setWordWrap(true);
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -299,13 +296,11 @@ void PublicationDetailScreen::changeEvent(QEvent* event) {
 }
 
 void PublicationDetailScreen::_applyColors() {
-    const QColor secondary = kit::roles::onSurfaceVariant(this);
-    for (QWidget* text : _secondaryTexts) kit::roles::setTextColor(text, secondary);
     if (_employerRow) {
         const bool dark = kit::roles::isDark(this);
         const auto& c = kit::colors(this);
-        _employerRow->setBackgroundColor(dark ? c.surfaceContainerHigh : QColor(0xF4, 0xF6, 0xF8));
-        _employerRow->setBorderColor(dark ? c.outlineVariant : QColor(0xD7, 0xDE, 0xE2));
+        _employerRow->setBackgroundColor(dark ? c.surfaceContainerHigh : QColor::fromRgba(brand::kPaleFill));
+        _employerRow->setBorderColor(dark ? c.outlineVariant : QColor::fromRgba(brand::kPaleBorder));
     }
 }
 

@@ -60,7 +60,6 @@ private:
     AppController& _controller;
     Json _publication;
     QWidget* _content;
-    QList<QWidget*> _secondaryTexts;
     kit::Card* _employerRow = nullptr;
     kit::Card* _attributesCard = nullptr;
     kit::Button* _callButton = nullptr;

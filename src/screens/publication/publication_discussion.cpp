@@ -40,7 +40,6 @@ QString answerKey(const Json& answer, int index) {
 PublicationDiscussion::PublicationDiscussion(AppController& controller, qint64 publicationId, QWidget* parent)
     : QWidget(parent), _controller(controller), _publicationId(publicationId) {
     setObjectName(QStringLiteral("publication-discussion"));
-    const auto& theme = kit::themeOf(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -51,13 +50,13 @@ PublicationDiscussion::PublicationDiscussion(AppController& controller, qint64 p
 
     auto* header = new QHBoxLayout;
     auto* title = new kit::Label(QStringLiteral("Обсуждение"), this);
-    title->setFont(kit::font(theme.text.titleLarge));
+    kit::setTextRole(title, kit::TextRole::TitleLarge);
     header->addWidget(title);
     header->addStretch(1);
     _count = new kit::Label(this);
     _count->setObjectName(QStringLiteral("discussion-count"));
-    _count->setFont(kit::font(theme.text.bodyMedium));
-    kit::roles::setTextColor(_count, kit::roles::onSurfaceVariant(this));
+    kit::setTextRole(_count, kit::TextRole::BodyMedium);
+    kit::setTextColor(_count, kit::ColorRole::OnSurfaceVariant);
     header->addWidget(_count);
     column->addLayout(header);
 
@@ -247,11 +246,6 @@ void PublicationDiscussion::_syncAnswers() {
             _listLayout->insertWidget(i, order[i]);
         }
     }
-}
-
-void PublicationDiscussion::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) kit::roles::setTextColor(_count, kit::roles::onSurfaceVariant(this));
 }
 
 void PublicationDiscussion::_setLoading(bool loading) {

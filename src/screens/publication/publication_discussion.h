@@ -64,9 +64,6 @@ public:
     QString countText() const;
     kit::TextField* answerField() const { return _answerField; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void _setLoading(bool loading);
     void _setSending(bool sending);

@@ -2,6 +2,7 @@
 
 #include "core/app_controller.h"
 #include "core/async.h"
+#include "core/brand_colors.h"
 #include "core/external_links.h"
 #include "core/formatting.h"
 #include "widgets/common/ad_picture.h"
@@ -118,26 +119,26 @@ AdvertisingCard::AdvertisingCard(AppController& controller, Json ad, QWidget* pa
     _label->setStyleSheet(QStringLiteral("background-color: #EEF1F3; color: #3A4249; border-radius: 4px;"
                                          " padding: 2px 6px;"));
     _marking->setObjectName(QStringLiteral("ad-marking"));
-    _marking->setFont(kit::font(theme.text.bodySmall));
+    kit::setTextRole(_marking, kit::TextRole::BodySmall);
     marking->addWidget(_label);
     marking->addWidget(_marking);
     column->addLayout(marking);
 
     _title->setObjectName(QStringLiteral("ad-title"));
-    _title->setTextFont(kit::font(theme.text.titleMedium));
+    _title->setTextFont(kit::font(kit::TextRole::TitleMedium));
     column->addWidget(_title);
     _description->setObjectName(QStringLiteral("ad-description"));
-    _description->setTextFont(kit::font(theme.text.bodyMedium));
+    _description->setTextFont(kit::font(kit::TextRole::BodyMedium));
     _description->setLineHeight(theme.text.bodyMedium.lineHeight);
     column->addWidget(_description);
 
     auto* cta = new QHBoxLayout;
     cta->setSpacing(6);
     _cta->setObjectName(QStringLiteral("ad-cta"));
-    _cta->setFont(kit::font(theme.text.labelLarge.size, 700));
-    kit::roles::setTextColor(_cta, QColor::fromRgba(kAccent));
+    kit::setTextRole(_cta, kit::TextRole::LabelLarge, 700);
+    kit::setTextColor(_cta, QColor::fromRgba(brand::kRust));
     _ctaIcon->setObjectName(QStringLiteral("ad-cta-icon"));
-    _ctaIcon->setColor(QColor::fromRgba(kAccent));
+    _ctaIcon->setColor(QColor::fromRgba(brand::kRust));
     cta->addWidget(_cta, 0, Qt::AlignVCenter);
     cta->addWidget(_ctaIcon, 0, Qt::AlignVCenter);
     cta->addStretch(1);
@@ -206,6 +207,7 @@ void AdvertisingCard::_apply() {
     setText(_label, house ? QStringLiteral("РЕКЛАМНОЕ МЕСТО") : QStringLiteral("РЕКЛАМА"));
     setText(_marking, markingLine(_ad));
     _title->setText(textOf(_ad, "title"));
+    setAccessibleName(_title->text());
     const QString description = textOf(_ad, "description");
     _description->setText(description);
     _description->setVisible(!description.isEmpty());
@@ -214,12 +216,12 @@ void AdvertisingCard::_apply() {
 }
 
 void AdvertisingCard::_colorMarking() {
-    if (!_marking) return;  // a palette change while the card is being built
-    const QColor color = isHouse() ? theme::themeFor(theme::Brightness::Light).colors.onSurfaceVariant
-                                   : kit::colors(this).onSurfaceVariant;
-    if (color == _markingColor) return;
-    _markingColor = color;
-    kit::roles::setTextColor(_marking, color);
+    // A house card is always light.
+    if (isHouse()) {
+        kit::setTextColor(_marking, theme::themeFor(theme::Brightness::Light).colors.onSurfaceVariant);
+    } else {
+        kit::setTextColor(_marking, kit::ColorRole::OnSurfaceVariant);
+    }
 }
 
 void AdvertisingCard::_scheduleImpression() {
@@ -282,8 +284,6 @@ bool AdvertisingCard::event(QEvent* event) {
     if (movesInOrOut(event->type())) {
         if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) _watchAncestors();
         _updateTimer();
-    } else if (event->type() == QEvent::PaletteChange) {
-        _colorMarking();
     }
     return handled;
 }

@@ -41,7 +41,6 @@ public:
     static constexpr QRgb kHouseStrip = 0xFF252C31;
     static constexpr QRgb kHouseIcon = 0xFFF0783E;
     static constexpr QRgb kLabelTag = 0xFFEEF1F3;
-    static constexpr QRgb kAccent = 0xFFBF4519;
 
     AdvertisingCard(AppController& controller, Json ad, QWidget* parent = nullptr);
 
@@ -92,7 +91,6 @@ private:
     QString _trackedToken;
     QTimer* _impressionTimer = nullptr;
     QList<QPointer<QWidget>> _ancestors;
-    QColor _markingColor;
 
     common::AdPicture* _picture = nullptr;
     QWidget* _strip = nullptr;

@@ -13,14 +13,13 @@ namespace torvan {
 EmptyState::EmptyState(const QString& icon, const QString& title, std::optional<QString> message, QWidget* parent)
     : QWidget(parent), _icon(icon) {
     setObjectName(QStringLiteral("empty-state"));
-    const auto& theme = kit::themeOf(this);
 
-    _iconView = new kit::IconView(icon, 44, this);
+    _iconView = new kit::IconView(icon, 44, kit::IconView::Role::Outline, this);
     _iconView->setObjectName(QStringLiteral("empty-state-icon"));
 
     _title = new kit::Label(title, this);
     _title->setObjectName(QStringLiteral("empty-state-title"));
-    _title->setFont(kit::font(theme.text.titleMedium));
+    kit::setTextStyle(_title, kit::TextRole::TitleMedium, kit::ColorRole::OnSurface);
     _title->setAlignment(Qt::AlignCenter);
     _title->setWordWrap(true);
 
@@ -31,7 +30,7 @@ EmptyState::EmptyState(const QString& icon, const QString& title, std::optional<
     if (message) {
         _message = new kit::Label(*message, this);
         _message->setObjectName(QStringLiteral("empty-state-message"));
-        _message->setFont(kit::font(theme.text.bodyMedium));
+        kit::setTextStyle(_message, kit::TextRole::BodyMedium, kit::ColorRole::OnSurfaceVariant);
         _message->setAlignment(Qt::AlignCenter);
         _message->setWordWrap(true);
         column->addWidget(_message);
@@ -42,7 +41,6 @@ EmptyState::EmptyState(const QString& icon, const QString& title, std::optional<
     outer->addStretch(1);
     outer->addLayout(column);
     outer->addStretch(1);
-    _applyColors();
 }
 
 QString EmptyState::title() const { return _title->text(); }
@@ -50,21 +48,6 @@ QString EmptyState::title() const { return _title->text(); }
 std::optional<QString> EmptyState::message() const {
     if (!_message) return std::nullopt;
     return _message->text();
-}
-
-void EmptyState::_applyColors() {
-    const auto& c = kit::colors(this);
-    _iconView->setColor(c.outline);
-    _title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.onSurface.name()));
-    if (_message) {
-        _message->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(c.onSurfaceVariant.name()));
-    }
-}
-
-void EmptyState::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) _applyColors();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace torvan

@@ -25,12 +25,7 @@ public:
     QString title() const;
     std::optional<QString> message() const;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void _applyColors();
-
     QString _icon;
     kit::IconView* _iconView;
     QLabel* _title;

@@ -78,7 +78,7 @@ PublicationCard::PublicationCard(AppController& controller, Json publication, bo
     _official = new kit::IconView(QStringLiteral("verified"), kIconSize, header);
     _official->setObjectName(QStringLiteral("publication-card-official"));
     _official->setColor(QColor::fromRgba(brand::kTeal));
-    _date = makeText(header, QStringLiteral("publication-card-date"), 1, kit::font(theme.text.bodySmall),
+    _date = makeText(header, QStringLiteral("publication-card-date"), 1, kit::font(kit::TextRole::BodySmall),
                      common::ClampedText::Tone::Secondary);
     headerRow->addWidget(_badge, 0, Qt::AlignVCenter);
     headerRow->addWidget(_official, 0, Qt::AlignVCenter);
@@ -86,9 +86,9 @@ PublicationCard::PublicationCard(AppController& controller, Json publication, bo
     headerRow->addWidget(_date, 0, Qt::AlignVCenter);
     contentLayout()->addWidget(header);
 
-    _title = makeText(this, QStringLiteral("publication-card-title"), kTitleLines, kit::font(theme.text.titleMedium));
+    _title = makeText(this, QStringLiteral("publication-card-title"), kTitleLines, kit::font(kit::TextRole::TitleMedium));
     contentLayout()->addWidget(_title);
-    _body = makeText(this, QStringLiteral("publication-card-body"), kBodyLines, kit::font(theme.text.bodyMedium));
+    _body = makeText(this, QStringLiteral("publication-card-body"), kBodyLines, kit::font(kit::TextRole::BodyMedium));
     _body->setLineHeight(theme.text.bodyMedium.lineHeight);
     contentLayout()->addWidget(_body);
     _divider = new Divider(this);
@@ -98,15 +98,15 @@ PublicationCard::PublicationCard(AppController& controller, Json publication, bo
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(0, 0, 0, 0);
     footerRow->setSpacing(4);
-    _cityIcon = new kit::IconView(QStringLiteral("location_on"), kIconSize, footer);
-    _city = makeText(footer, QStringLiteral("publication-card-city"), 1, kit::font(theme.text.bodySmall),
+    _cityIcon = new kit::IconView(QStringLiteral("location_on"), kIconSize, kit::IconView::Role::OnSurfaceVariant, footer);
+    _city = makeText(footer, QStringLiteral("publication-card-city"), 1, kit::font(kit::TextRole::BodySmall),
                      common::ClampedText::Tone::Secondary);
-    _answersIcon = new kit::IconView(QStringLiteral("chat_bubble_outline"), kIconSize, footer);
+    _answersIcon = new kit::IconView(QStringLiteral("chat_bubble_outline"), kIconSize, kit::IconView::Role::OnSurfaceVariant, footer);
     _answersIcon->setObjectName(QStringLiteral("publication-card-answers-icon"));
-    _answers = makeText(footer, QStringLiteral("publication-card-answers"), 1, kit::font(theme.text.bodySmall),
+    _answers = makeText(footer, QStringLiteral("publication-card-answers"), 1, kit::font(kit::TextRole::BodySmall),
                         common::ClampedText::Tone::Secondary);
     _price = makeText(footer, QStringLiteral("publication-card-price"), 1,
-                      kit::font(theme.text.bodyMedium.size, 900));
+                      kit::font(kit::TextRole::BodyMedium, 900));
     _city->setSizePolicy(QSizePolicy::Ignored, _city->sizePolicy().verticalPolicy());
     footerRow->addWidget(_cityIcon, 0, Qt::AlignVCenter);
     footerRow->addWidget(_city, 1, Qt::AlignVCenter);
@@ -117,7 +117,6 @@ PublicationCard::PublicationCard(AppController& controller, Json publication, bo
     contentLayout()->addWidget(footer);
 
     connect(this, &kit::Card::clicked, this, [this] { emit opened(_publication); });
-    _applyColors();
     _apply();
 }
 
@@ -185,7 +184,7 @@ QWidget* PublicationCard::_iconRow(const QString& icon, common::ClampedText* tex
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    auto* view = new kit::IconView(icon, kIconSize, row);
+    auto* view = new kit::IconView(icon, kIconSize, kit::IconView::Role::OnSurfaceVariant, row);
     view->setColor(kit::colors(this).onSurfaceVariant);
     text->setParent(row);
     layout->addWidget(view, 0, Qt::AlignVCenter);
@@ -236,13 +235,14 @@ void PublicationCard::_apply() {
 
     // An empty title or body leaves no blank line behind.
     _title->setText(json::displayText(p, "title"));
+    setAccessibleName(_title->text());
     _title->setVisible(!_title->text().isEmpty());
     _title->setMaxLines(_compact ? kCompactTitleLines : kTitleLines);
 
     const QString employer = vacancy ? employerOf(p) : QString();
     if (!employer.isEmpty() && !_employerRow) {
         _employer = makeText(this, QStringLiteral("publication-card-employer"), 1,
-                             kit::font(theme.text.bodyMedium.size, 800));
+                             kit::font(kit::TextRole::BodyMedium, 800));
         _employerRow = _iconRow(QStringLiteral("business"), _employer, QStringLiteral("publication-card-employer-row"));
         place(kEmployer, _employerRow);
     }
@@ -268,7 +268,7 @@ void PublicationCard::_apply() {
 
     const QString phone = vacancy ? trimmedText(json::at(p, "contact_phone")) : QString();
     if (!phone.isEmpty() && !_phoneRow) {
-        _phone = makeText(this, QStringLiteral("publication-card-phone"), 1, kit::font(theme.text.bodyMedium.size, 800));
+        _phone = makeText(this, QStringLiteral("publication-card-phone"), 1, kit::font(kit::TextRole::BodyMedium, 800));
         _phoneRow = _iconRow(QStringLiteral("phone"), _phone, QStringLiteral("publication-card-phone-row"));
         place(kPhone, _phoneRow);
     }
@@ -290,21 +290,6 @@ void PublicationCard::_apply() {
     } else {
         _price->setText(price);
     }
-}
-
-void PublicationCard::_applyColors() {
-    const QColor secondary = kit::colors(this).onSurfaceVariant;
-    _cityIcon->setColor(secondary);
-    _answersIcon->setColor(secondary);
-    for (auto* row : {_employerRow, _phoneRow}) {
-        if (!row) continue;
-        if (auto* icon = row->findChild<kit::IconView*>()) icon->setColor(secondary);
-    }
-}
-
-void PublicationCard::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) _applyColors();
-    kit::Card::changeEvent(event);
 }
 
 }  // namespace torvan

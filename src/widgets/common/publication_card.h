@@ -54,12 +54,8 @@ signals:
     // A tap on the card: the publication page opens with this record.
     void opened(const torvan::Json& publication);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void _apply();
-    void _applyColors();
     QWidget* _iconRow(const QString& icon, common::ClampedText* text, const QString& name);
 
     AppController* _controller;

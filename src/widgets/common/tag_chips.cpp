@@ -1,6 +1,7 @@
 #include "widgets/common/tag_chips.h"
 
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/style_roles.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -23,7 +24,7 @@ int naturalWidth(const QFontMetricsF& metrics, const QString& text) {
 }  // namespace
 
 TagChips::TagChips(QWidget* parent) : QWidget(parent) {
-    setFont(kit::font(11, 700));
+    kit::setTextRole(this, kit::TextRole::LabelSmall, 700);
     setAttribute(Qt::WA_TranslucentBackground);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

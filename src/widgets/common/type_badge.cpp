@@ -2,6 +2,7 @@
 
 #include "core/formatting.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/style_roles.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -17,7 +18,7 @@ constexpr qreal kFillOpacity = 0.12;
 }  // namespace
 
 TypeBadge::TypeBadge(const QString& type, QWidget* parent) : QWidget(parent) {
-    setFont(kit::font(12, 800));
+    kit::setTextRole(this, kit::TextRole::LabelMedium, 800);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setType(type);

@@ -1,5 +1,6 @@
 #include "widgets/kit/app_bar.h"
 
+#include "widgets/kit/accessibility.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
@@ -36,6 +37,7 @@ protected:
 AppBar::AppBar(const QString& title, QWidget* parent)
     : QWidget(parent), _title(new TitleLabel(title, this)), _layout(new QHBoxLayout(this)), _trailing(new QHBoxLayout) {
     setObjectName(QStringLiteral("app-bar"));
+    installAccessibility();
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     _title->setObjectName(QStringLiteral("app-bar-title"));

@@ -1,6 +1,7 @@
 #include "widgets/kit/bottom_sheet.h"
 
 #include "widgets/kit/await_signal.h"
+#include "widgets/kit/kit_style.h"
 #include "widgets/kit/material_roles.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(roles::withOpacity(roles::onSurfaceVariant(this), 0.4));
+        p.setBrush(kit::withOpacity(roles::onSurfaceVariant(this), 0.4));
         p.drawRoundedRect(QRectF((width() - 32) / 2.0, 9, 32, 4), 2, 2);
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -303,7 +304,7 @@ bool BottomSheet::eventFilter(QObject* watched, QEvent* event) {
 
 void BottomSheet::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), roles::withOpacity(roles::scrim(), _progress));
+    p.fillRect(rect(), kit::withOpacity(roles::scrim(), _progress));
 }
 
 void BottomSheet::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #include "widgets/kit/card.h"
 
+#include "widgets/kit/accessibility.h"
 #include "widgets/kit/kit_style.h"
 
 #include <QKeyEvent>
@@ -17,6 +18,7 @@ constexpr int kShadowRoom = 3;  // room kept around an elevated card for its sha
 
 Card::Card(Variant variant, QWidget* parent) : QWidget(parent), _variant(variant), _layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("card"));
+    installAccessibility();
     _layout->setSpacing(8);
     setVariant(variant);
 }

@@ -2,7 +2,9 @@
 
 #include "widgets/kit/await_signal.h"
 #include "widgets/kit/label.h"
+#include "widgets/kit/kit_style.h"
 #include "widgets/kit/material_roles.h"
+#include "widgets/kit/style_roles.h"
 #include "widgets/kit/painted_icons.h"
 
 #include <QHBoxLayout>
@@ -103,7 +105,7 @@ protected:
                 p.drawEllipse(circle);
                 text = roles::onPrimary(this);
                 if (hasFocus()) {
-                    p.setPen(QPen(roles::withOpacity(primary, 0.45), 2));
+                    p.setPen(QPen(kit::withOpacity(primary, 0.45), 2));
                     p.setBrush(Qt::NoBrush);
                     p.drawEllipse(cell.adjusted(0.5, 0.5, -0.5, -0.5));
                 }
@@ -113,9 +115,9 @@ protected:
                 p.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
                 text = primary;
             }
-            if (!enabled) text = roles::withOpacity(roles::onSurface(this), 0.38);
+            if (!enabled) text = kit::withOpacity(roles::onSurface(this), 0.38);
             p.setPen(text);
-            p.setFont(roles::font(14, selected || date == today ? 700 : 400));
+            p.setFont(kit::font(14, selected || date == today ? 700 : 400));
             p.drawText(cell, Qt::AlignCenter, QString::number(day));
         }
     }
@@ -207,12 +209,12 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent) 
 
     _help = new Label(QStringLiteral("Выберите дату"), this);
     _help->setObjectName(QStringLiteral("date-picker-help"));
-    _help->setFont(roles::font(12, 500));
+    _help->setFont(kit::font(12, 500));
     _help->setContentsMargins(12, 0, 12, 0);
-    roles::setTextColor(_help, roles::onSurfaceVariant(this));
+    setTextColor(_help, ColorRole::OnSurfaceVariant);
     _headline = new Label(this);
     _headline->setObjectName(QStringLiteral("date-picker-headline"));
-    _headline->setFont(roles::font(28));
+    _headline->setFont(kit::font(28));
     _headline->setContentsMargins(12, 4, 12, 8);
     layout->addWidget(_help);
     layout->addWidget(_headline);
@@ -228,14 +230,16 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent) 
     monthRow->setContentsMargins(12, 6, 0, 2);
     _month = new Label(this);
     _month->setObjectName(QStringLiteral("date-picker-month"));
-    _month->setFont(roles::font(14, 700));
+    _month->setFont(kit::font(14, 700));
     _previous = new QToolButton(this);
     _previous->setObjectName(QStringLiteral("date-picker-previous-month"));
     _previous->setToolTip(QStringLiteral("Предыдущий месяц"));
+    _previous->setAccessibleName(_previous->toolTip());
     _previous->setIcon(icons::painted(icons::Glyph::ChevronLeft, roles::onSurfaceVariant(this)));
     _next = new QToolButton(this);
     _next->setObjectName(QStringLiteral("date-picker-next-month"));
     _next->setToolTip(QStringLiteral("Следующий месяц"));
+    _next->setAccessibleName(_next->toolTip());
     _next->setIcon(icons::painted(icons::Glyph::ChevronRight, roles::onSurfaceVariant(this)));
     for (QToolButton* b : {_previous, _next}) {
         b->setAutoRaise(true);
@@ -256,8 +260,8 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent) 
         auto* label = new Label(capitalized(locale.dayName(day, QLocale::ShortFormat)), this);
         label->setFixedSize(detail::CalendarGrid::kCell, 32);
         label->setAlignment(Qt::AlignCenter);
-        label->setFont(roles::font(12, 500));
-        roles::setTextColor(label, roles::onSurfaceVariant(this));
+        label->setFont(kit::font(12, 500));
+        setTextColor(label, ColorRole::OnSurfaceVariant);
         weekdays->addWidget(label);
     }
     layout->addLayout(weekdays);
@@ -278,7 +282,7 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent) 
     for (QPushButton* b : {cancel, _ok}) {
         b->setFlat(true);
         b->setAutoDefault(false);
-        b->setFont(roles::font(14, 700));
+        b->setFont(kit::font(14, 700));
         b->setCursor(Qt::PointingHandCursor);
         QPalette bp = b->palette();
         bp.setColor(QPalette::ButtonText, roles::primary(this));

@@ -107,16 +107,7 @@ void IconView::setColor(const QColor& color) {
 
 QColor IconView::color() const {
     if (_color.isValid()) return _color;
-    const auto& c = colors(this);
-    switch (_role) {
-    case Role::OnSurfaceVariant: return c.onSurfaceVariant;
-    case Role::Outline: return c.outline;
-    case Role::Primary: return c.primary;
-    case Role::Secondary: return c.secondary;
-    case Role::Error: return c.error;
-    case Role::OnSurface: break;
-    }
-    return c.onSurface;
+    return kit::color(this, _role);
 }
 
 void IconView::setIconSize(int size) {

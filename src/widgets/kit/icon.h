@@ -1,6 +1,8 @@
 #pragma once
 // Material icons from the embedded icon font, by name ("check", "home") or codepoint.
 
+#include "widgets/kit/style_roles.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
@@ -24,7 +26,7 @@ QIcon icon(const QString& name, const QColor& color, int size = 24);
 class IconView : public QWidget {
     Q_OBJECT
 public:
-    enum class Role { OnSurface, OnSurfaceVariant, Outline, Primary, Secondary, Error };
+    using Role = ColorRole;
 
     explicit IconView(const QString& name, int size = 24, QWidget* parent = nullptr);
     IconView(const QString& name, int size, Role role, QWidget* parent = nullptr);

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTextDocumentFragment>
 
 namespace torvan::kit {
 namespace {
@@ -63,6 +64,11 @@ QSize IconButton::sizeHint() const { return {kSide, kSide}; }
 
 bool IconButton::event(QEvent* event) {
     if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) update();
+    // Screen readers name an icon button by its tool tip.
+    if (event->type() == QEvent::ToolTipChange) {
+        const QString tip = toolTip();
+        setAccessibleName(Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip);
+    }
     return QAbstractButton::event(event);
 }
 

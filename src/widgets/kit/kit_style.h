@@ -26,7 +26,7 @@ const theme::ColorScheme& colors(const QWidget* widget);
 
 // The theme's font for a text style or a size and weight.
 QFont font(const theme::TextStyle& style);
-QFont font(int pixelSize, int weight);
+QFont font(int pixelSize, int weight = 400);
 
 // Keyboard focus only: a click does not leave a focus tint behind.
 bool showsFocus(const QWidget* widget);

@@ -1,6 +1,5 @@
 #include "widgets/kit/label.h"
 
-#include "widgets/kit/kit_style.h"
 
 #include <QTextDocument>
 
@@ -13,8 +12,10 @@ Label::Label(const QString& text, QWidget* parent) : QLabel(parent) {
     setText(text);
 }
 
-Label::Label(const QString& text, const theme::TextStyle& style, QWidget* parent) : Label(text, parent) {
-    setFont(kit::font(style));
+Label::Label(const QString& text, TextRole role, QWidget* parent) : Label(text, parent) { setTextRole(this, role); }
+
+Label::Label(const QString& text, TextRole role, ColorRole color, QWidget* parent) : Label(text, parent) {
+    setTextStyle(this, role, color);
 }
 
 void setProjectMarkup(QLabel* label, const QString& html) {

@@ -4,7 +4,7 @@
 // pictures or files it names. Rich text is the exception and only for markup the
 // project writes itself (setProjectMarkup).
 
-#include "core/theme.h"
+#include "widgets/kit/style_roles.h"
 
 #include <QLabel>
 
@@ -18,8 +18,9 @@ class Label : public QLabel {
 public:
     explicit Label(QWidget* parent = nullptr);
     explicit Label(const QString& text, QWidget* parent = nullptr);
-    // In the theme's font for a text style.
-    Label(const QString& text, const theme::TextStyle& style, QWidget* parent = nullptr);
+    // In a text role's font; with a colour role, in its colour too.
+    Label(const QString& text, TextRole role, QWidget* parent = nullptr);
+    Label(const QString& text, TextRole role, ColorRole color, QWidget* parent = nullptr);
 };
 
 // Shows `html` as rich text and marks the label as the project's own markup.

@@ -65,24 +65,4 @@ QColor scrim() {
     return QColor(0, 0, 0, 82);
 }
 
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
-
-void setTextColor(QWidget* widget, const QColor& color) {
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::WindowText, color);
-    widget->setPalette(pal);
-    widget->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);")
-                              .arg(color.red())
-                              .arg(color.green())
-                              .arg(color.blue())
-                              .arg(color.alpha()));
-}
-
-QFont font(int pixelSize, int weight) {
-    return kit::font(pixelSize, weight);
-}
-
 }  // namespace torvan::kit::roles

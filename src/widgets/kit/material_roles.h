@@ -1,9 +1,8 @@
 #pragma once
-// Colour roles and fonts of the kit's fields and overlays, taken from the
+// Colour roles of the kit's fields and overlays, taken from the
 // theme variant that the widget's palette shows (light or dark).
 
 #include <QColor>
-#include <QFont>
 
 class QWidget;
 
@@ -24,15 +23,5 @@ QColor inverseSurface(const QWidget* widget);  // plain message bars
 QColor onInverseSurface(const QWidget* widget);
 QColor inversePrimary(const QWidget* widget);  // action of a message bar
 QColor scrim();
-
-// `color` with its alpha scaled by `opacity` (0..1).
-QColor withOpacity(QColor color, double opacity);
-
-// Sets a label's text colour. The application style sheet overrides palettes,
-// so the colour goes into the widget's own style sheet as well.
-void setTextColor(QWidget* widget, const QColor& color);
-
-// The theme's font (Roboto, DejaVu Sans as the fallback) at a pixel size.
-QFont font(int pixelSize, int weight = 400);
 
 }  // namespace torvan::kit::roles

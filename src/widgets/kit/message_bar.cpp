@@ -3,7 +3,9 @@
 #include "core/brand_colors.h"
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
+#include "widgets/kit/kit_style.h"
 #include "widgets/kit/material_roles.h"
+#include "widgets/kit/style_roles.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -52,10 +54,10 @@ MessageBar::MessageBar(const Message& message, QWidget* parent)
     _label = new Label(message.text, this);
     _label->setObjectName(QStringLiteral("message-bar-text"));
     _label->setWordWrap(true);
-    _label->setFont(roles::font(14));
+    _label->setFont(kit::font(14));
     _label->setMinimumHeight(36);
     _label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    roles::setTextColor(_label, _foreground);
+    setTextColor(_label, _foreground);
     layout->addWidget(_label, 1);
 
     if (!message.actionLabel.isEmpty()) {
@@ -63,7 +65,7 @@ MessageBar::MessageBar(const Message& message, QWidget* parent)
         _action->setObjectName(QStringLiteral("message-bar-action"));
         _action->setFlat(true);
         _action->setCursor(Qt::PointingHandCursor);
-        _action->setFont(roles::font(14, 700));
+        _action->setFont(kit::font(14, 700));
         _action->setFocusPolicy(Qt::NoFocus);
         const QColor actionColor = message.background ? QColor(Qt::white) : roles::inversePrimary(reference);
         _action->setStyleSheet(

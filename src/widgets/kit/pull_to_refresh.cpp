@@ -1,6 +1,7 @@
 #include "widgets/kit/pull_to_refresh.h"
 
 #include "core/async.h"
+#include "widgets/kit/kit_style.h"
 #include "widgets/kit/material_roles.h"
 #include "widgets/kit/progress_ring.h"
 
@@ -65,7 +66,7 @@ protected:
         p.setBrush(roles::surface(this));
         p.drawEllipse(disc);
         if (_ring->isVisible()) return;
-        QPen pen(roles::withOpacity(roles::primary(this), 0.4 + 0.6 * _progress), 2.5);
+        QPen pen(kit::withOpacity(roles::primary(this), 0.4 + 0.6 * _progress), 2.5);
         pen.setCapStyle(Qt::RoundCap);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);

@@ -1,5 +1,6 @@
 #include "widgets/kit/segmented_button.h"
 
+#include "widgets/kit/accessibility.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
 
@@ -108,6 +109,7 @@ private:
 SegmentedButton::SegmentedButton(const QStringList& labels, QWidget* parent)
     : QWidget(parent), _layout(new QHBoxLayout(this)) {
     setObjectName(QStringLiteral("segmented-button"));
+    installAccessibility();
     _layout->setContentsMargins(1, 0, 1, 0);
     _layout->setSpacing(1);
     setFixedHeight(kHeight);

@@ -1,8 +1,10 @@
 #include "widgets/kit/text_field.h"
 
 #include "widgets/kit/label.h"
+#include "widgets/kit/kit_style.h"
 #include "widgets/kit/material_roles.h"
 #include "widgets/kit/painted_icons.h"
+#include "widgets/kit/style_roles.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -66,10 +68,10 @@ TextField::TextField(const QString& label, QWidget* parent) : QWidget(parent), _
     _supportLabel = new Label(_supportRow);
     _supportLabel->setObjectName(QStringLiteral("text-field-support"));
     _supportLabel->setWordWrap(true);
-    _supportLabel->setFont(roles::font(kSmallPx));
+    _supportLabel->setFont(kit::font(kSmallPx));
     _counterLabel = new Label(_supportRow);
     _counterLabel->setObjectName(QStringLiteral("text-field-counter"));
-    _counterLabel->setFont(roles::font(kSmallPx));
+    _counterLabel->setFont(kit::font(kSmallPx));
     _counterLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     support->addWidget(_supportLabel, 1, Qt::AlignTop);
     support->addWidget(_counterLabel, 0, Qt::AlignTop);
@@ -105,6 +107,7 @@ void TextField::clear() {
 
 void TextField::setLabel(const QString& label) {
     _label = label;
+    if (QWidget* e = editor()) e->setAccessibleName(label);
     updateEditorPlaceholder();
     update();
 }
@@ -118,7 +121,7 @@ void TextField::createLineEdit() {
     _lineEdit = new QLineEdit(_box);
     _lineEdit->setObjectName(QStringLiteral("text-field-editor"));
     _lineEdit->setFrame(false);
-    _lineEdit->setFont(roles::font(kEditorPx));
+    _lineEdit->setFont(kit::font(kEditorPx));
     _lineEdit->setMinimumHeight(kLineHeight);
     _lineEdit->setTextMargins(0, 0, 0, 0);
     if (_maxLength > 0) _lineEdit->setMaxLength(_maxLength);
@@ -138,6 +141,8 @@ void TextField::installEditor(QWidget* editor) {
     _boxLayout->insertWidget(_leading ? 1 : 0, editor, 1);
     editor->installEventFilter(this);
     setFocusProxy(editor);
+    // The floating label is painted; screen readers get it as the editor's name.
+    editor->setAccessibleName(_label);
     updateEditorPlaceholder();
     updateColors();
 }
@@ -156,7 +161,7 @@ void TextField::setMultiLine(int minLines, int maxLines) {
         _textEdit->setAcceptRichText(false);
         _textEdit->setFrameShape(QFrame::NoFrame);
         _textEdit->setTabChangesFocus(true);
-        _textEdit->setFont(roles::font(kEditorPx));
+        _textEdit->setFont(kit::font(kEditorPx));
         _textEdit->document()->setDocumentMargin(0);
         _textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         _textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -350,6 +355,7 @@ void TextField::enforceMaxLength() {
 void TextField::updateSupportRow() {
     const QString line = hasError() ? _error : _helper;
     _supportLabel->setText(line);
+    if (QWidget* e = editor()) e->setAccessibleDescription(line);
     _supportLabel->setVisible(!line.isEmpty());
     const bool counter = _counterVisible && _maxLength > 0;
     _counterLabel->setVisible(counter);
@@ -366,9 +372,8 @@ void TextField::updateEditorPlaceholder() {
 
 void TextField::updateColors() {
     const QColor secondary = roles::onSurfaceVariant(this);
-    const QColor errorColor = roles::error(this);
     for (QLabel* label : {_supportLabel, _counterLabel})
-        roles::setTextColor(label, hasError() ? errorColor : secondary);
+        setTextColor(label, hasError() ? ColorRole::Error : ColorRole::OnSurfaceVariant);
     if (QWidget* e = editor()) {
         QPalette pal = e->palette();
         pal.setColor(QPalette::Text, roles::onSurface(this));
@@ -397,19 +402,19 @@ void TextField::paintEvent(QPaintEvent*) {
                     : enabled && underMouse() && !_readOnly ? roles::onSurface(this)
                                                             : roles::outline(this);
     const qreal borderWidth = focused || (hasError() && editor()->hasFocus()) ? 2.0 : 1.0;
-    border = roles::withOpacity(border, fade);
+    border = kit::withOpacity(border, fade);
     QColor labelColor = hasError() ? roles::error(this)
                         : focused  ? roles::primary(this)
                                    : roles::onSurfaceVariant(this);
-    labelColor = roles::withOpacity(labelColor, fade);
+    labelColor = kit::withOpacity(labelColor, fade);
 
     const QRectF box =
         QRectF(boxRect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
     p.setPen(Qt::NoPen);
-    p.setBrush(enabled ? roles::inputFill(this) : roles::withOpacity(roles::onSurface(this), 0.04));
+    p.setBrush(enabled ? roles::inputFill(this) : kit::withOpacity(roles::onSurface(this), 0.04));
     p.drawRoundedRect(box, kRadius, kRadius);
 
-    const QFont smallFont = roles::font(kSmallPx);
+    const QFont smallFont = kit::font(kSmallPx);
     QRectF gap;
     if (!_label.isEmpty() && floating) {
         const qreal width = QFontMetricsF(smallFont).horizontalAdvance(_label);

@@ -2,7 +2,9 @@
 
 #include "widgets/kit/await_signal.h"
 #include "widgets/kit/label.h"
+#include "widgets/kit/kit_style.h"
 #include "widgets/kit/material_roles.h"
+#include "widgets/kit/style_roles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +28,7 @@ public:
         setButtonSymbols(QAbstractSpinBox::NoButtons);
         setAlignment(Qt::AlignCenter);
         setFixedSize(96, 72);
-        setFont(roles::font(44));
+        setFont(kit::font(44));
     }
 
 protected:
@@ -42,8 +44,8 @@ protected:
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new Label(text, parent);
-    label->setFont(roles::font(12));
-    roles::setTextColor(label, roles::onSurfaceVariant(parent));
+    label->setFont(kit::font(12));
+    setTextColor(label, ColorRole::OnSurfaceVariant);
     return label;
 }
 
@@ -74,7 +76,7 @@ TimePicker::TimePicker(QTime initial, QWidget* parent) : QDialog(parent) {
     _minutes->setObjectName(QStringLiteral("time-picker-minutes"));
     _minutes->setAccessibleName(QStringLiteral("Минуты"));
     auto* colon = new Label(QStringLiteral(":"), this);
-    colon->setFont(roles::font(44));
+    colon->setFont(kit::font(44));
     colon->setAlignment(Qt::AlignCenter);
     grid->addWidget(_hours, 0, 0);
     grid->addWidget(colon, 0, 1);
@@ -102,7 +104,7 @@ TimePicker::TimePicker(QTime initial, QWidget* parent) : QDialog(parent) {
     _ok->setDefault(true);
     for (QPushButton* b : {cancel, _ok}) {
         b->setFlat(true);
-        b->setFont(roles::font(14, 700));
+        b->setFont(kit::font(14, 700));
         b->setCursor(Qt::PointingHandCursor);
         QPalette bp = b->palette();
         bp.setColor(QPalette::ButtonText, roles::primary(this));
@@ -155,7 +157,7 @@ bool TimePicker::isAcceptable() const {
 void TimePicker::refresh() {
     const bool ok = isAcceptable();
     _ok->setEnabled(ok);
-    roles::setTextColor(_rangeLine, ok ? roles::onSurfaceVariant(this) : roles::error(this));
+    setTextColor(_rangeLine, ok ? ColorRole::OnSurfaceVariant : ColorRole::Error);
 }
 
 std::optional<QTime> TimePicker::getTime(QWidget* parent, QTime initial, QTime minimum, QTime maximum) {
