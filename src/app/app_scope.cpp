@@ -1,6 +1,7 @@
 #include "app/app_scope.h"
 
 #include "core/app_controller.h"
+#include "widgets/common/area_subscription.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -23,8 +24,8 @@ AppController* AppScope::of(const QWidget* widget) {
     return nullptr;
 }
 
-void AppScope::depend(AppController& controller, QObject* dependant, std::function<void()> rebuild) {
-    QObject::connect(&controller, &AppController::changed, dependant, std::move(rebuild));
+void AppScope::depend(AppController& controller, QWidget* dependant, Areas areas, std::function<void()> sync) {
+    common::AreaSubscription::subscribe(dependant, controller, areas, std::move(sync));
 }
 
 }  // namespace torvan
