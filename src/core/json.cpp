@@ -193,7 +193,7 @@ std::optional<qint64> optionalInteger(const Json& value, bool parseText) {
     return std::nullopt;
 }
 
-std::optional<qint64> optionalInteger(const Json& record, std::string_view key, bool parseText) {
+std::optional<qint64> optionalInteger(const Json& record, const char* key, bool parseText) {
     return optionalInteger(at(record, key), parseText);
 }
 

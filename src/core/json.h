@@ -70,7 +70,8 @@ qint64 intValue(const Json& value, qint64 fallback);
 // An id or count that may be missing: a number's integer part; with
 // `parseText`, also a text read by intValue's rules; none for anything else.
 std::optional<qint64> optionalInteger(const Json& value, bool parseText = false);
-std::optional<qint64> optionalInteger(const Json& record, std::string_view key, bool parseText = false);
+// The key is a `const char*` so that (record, "key") never picks the (value, bool) form.
+std::optional<qint64> optionalInteger(const Json& record, const char* key, bool parseText = false);
 
 // A JSON object or an empty one, for building request bodies.
 inline Json emptyObject() { return Json::object(); }

@@ -217,6 +217,7 @@ void JsonTest::optionalInteger() {
     const Json record{{"id", parsed}};
     QCOMPARE(json::optionalInteger(record, "id", parseText), read);
     QVERIFY(!json::optionalInteger(record, "other", parseText));
+    if (!parseText) QCOMPARE(json::optionalInteger(record, "id"), read);
 }
 
 void JsonTest::queryString() {

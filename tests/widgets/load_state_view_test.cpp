@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 using namespace torvan;
+using namespace torvan::test;
 using State = kit::LoadStateView::State;
 
 Q_DECLARE_METATYPE(State)

@@ -30,7 +30,7 @@ ErrorView::ErrorView(const QString& icon, const QString& message, QWidget* paren
     _message->setObjectName(QStringLiteral("load-error-message"));
     _message->setAlignment(Qt::AlignCenter);
     _message->setWordWrap(true);
-    _message->setFont(font(16, 800));
+    _message->setFont(kit::font(16, 800));
     column->addWidget(_message);
     _retry = new Button(QStringLiteral("refresh"), QStringLiteral("Повторить"), Button::Variant::Filled, this);
     _retry->setObjectName(QStringLiteral("load-error-retry"));
