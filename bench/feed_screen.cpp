@@ -1,7 +1,8 @@
-// The feed screen over a feed of 500 publications: a controller notification
-// that changes nothing the screen shows, and the notification that appends a
-// page of 20. Each figure is the time the screen spends in its handler of
-// changed(), layout of the list included.
+// The feed screen over a feed of 500 publications: a notification of the feed
+// area that changes nothing the screen shows, one of an area the feed does not
+// show, and the notification that appends a page of 20. Each figure is the
+// time of the controller's one emission of the turn (areasChanged, then
+// changed()), the screen's sync and layout of the list included.
 #include "sample_publications.h"
 
 #include "core/app_controller.h"
@@ -78,8 +79,8 @@ private:
 struct Rig {
     Rig() : preferences(dir.filePath(QStringLiteral("preferences.json"))) {
         controller = std::make_unique<AppController>(torvan::AppEnvironment{store, preferences, server.apiBaseUrl()});
-        // Connected before and after the screen: the pair times the screen's handler.
-        QObject::connect(controller.get(), &AppController::changed, [this] { clock.start(); });
+        // Connected before and after the screen: the pair times the emission.
+        QObject::connect(controller.get(), &AppController::areasChanged, [this] { clock.start(); });
         screen = std::make_unique<FeedScreen>(*controller);
         QObject::connect(controller.get(), &AppController::changed, [this] {
             QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -108,22 +109,40 @@ struct Rig {
     qint64 lastNs = 0;
 };
 
+// The emission of the feed area with the feed as it was.
 void notifyUnchanged(benchmark::State& state) {
     Rig rig;
-    int tab = 0;
     for (auto _ : state) {
-        rig.controller->setNavigationIndex(tab ^= 1);  // the feed shows nothing of it
+        emit rig.controller->areasChanged(torvan::Area::Feed);
+        emit rig.controller->changed();
         state.SetIterationTime(double(rig.lastNs) / 1e9);
     }
     state.counters["cards"] = double(rig.screen->cards().size());
 }
 BENCHMARK(notifyUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A change of an area the feed does not show (the selected tab), from the
+// change to the end of its emission.
+void notifyUnrelatedArea(benchmark::State& state) {
+    Rig rig;
+    int tab = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        rig.controller->setNavigationIndex(tab ^= 1);
+        rig.controller->flushNotifications();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["cards"] = double(rig.screen->cards().size());
+}
+BENCHMARK(notifyUnrelatedArea)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void appendPage(benchmark::State& state) {
     Rig rig;
     for (auto _ : state) {
         // The next page: the notification that lands the answer is the one timed.
         QCoro::waitFor(rig.controller->loadFeed());
+        rig.controller->flushNotifications();  // when the turn has not come yet
         state.SetIterationTime(double(rig.lastNs) / 1e9);
         state.PauseTiming();
         QCoro::waitFor(rig.controller->loadFeed(true));  // back to 500
@@ -140,6 +159,7 @@ void appendPageLongestTurn(benchmark::State& state) {
     Rig rig;
     for (auto _ : state) {
         QCoro::waitFor(rig.controller->loadFeed());
+        rig.controller->flushNotifications();
         qint64 longest = rig.lastNs;
         while (rig.screen->isBuilding()) {
             QElapsedTimer turn;

@@ -3,6 +3,7 @@
 #include "app/main_shell.h"
 #include "app/splash_screen.h"
 #include "core/app_controller.h"
+#include "widgets/common/area_subscription.h"
 
 #include <QCoreApplication>
 #include <QStackedLayout>
@@ -13,8 +14,8 @@ AppRoot::AppRoot(AppController& controller, QWidget* parent)
     : QWidget(parent), _controller(controller), _stack(new QStackedLayout(this)), _splash(new app::SplashScreen(this)) {
     setObjectName(QStringLiteral("app-root"));
     _stack->addWidget(_splash);
-    connect(&_controller, &AppController::changed, this, &AppRoot::refresh);
-    refresh();
+    common::AreaSubscription::subscribe(this, _controller, Area::Session | Area::Feed, [this] { sync(); });
+    sync();
 }
 
 bool AppRoot::showsShell(const AppController& controller) {
@@ -25,7 +26,7 @@ MainShell* AppRoot::shell() const { return _shell; }
 
 bool AppRoot::isShowingShell() const { return _shell && _stack->currentWidget() == _shell; }
 
-void AppRoot::refresh() {
+void AppRoot::sync() {
     if (!showsShell(_controller)) {
         _stack->setCurrentWidget(_splash);
         return;

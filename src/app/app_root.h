@@ -24,7 +24,7 @@ public:
     QWidget* splash() const { return _splash; }
 
 private:
-    void refresh();
+    void sync();
     void paintNow();
 
     AppController& _controller;

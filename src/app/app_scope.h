@@ -2,6 +2,8 @@
 // Holds the controller for the shell's widgets and rebuilds a dependant at
 // every notification of the controller.
 
+#include "core/app_area.h"
+
 #include <QObject>
 
 #include <functional>
@@ -20,8 +22,9 @@ public:
 
     AppController& controller() const { return _controller; }
 
-    // Runs `rebuild` at every notification of the controller while `dependant` lives.
-    static void depend(AppController& controller, QObject* dependant, std::function<void()> rebuild);
+    // Runs `sync` at every notification of one of `areas` while `dependant`
+    // lives; while it is hidden, once when it is shown again.
+    static void depend(AppController& controller, QWidget* dependant, Areas areas, std::function<void()> sync);
 
 private:
     AppController& _controller;

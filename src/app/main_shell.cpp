@@ -130,8 +130,9 @@ MainShell::MainShell(AppController& controller, QWidget* parent)
     connect(_bottom, &app::BottomNavigation::tabChosen, this,
             [this](int tab) { _controller.setNavigationIndex(tab); });
 
-    AppScope::depend(controller, this, [this] { refresh(); });
-    refresh();
+    AppScope::depend(controller, this, Area::Session | Area::Navigation | Area::Notifications | Area::Feed,
+                     [this] { sync(); });
+    sync();
     updateLayoutForWidth();
 }
 
@@ -173,7 +174,7 @@ void MainShell::_ensureTab(int tab) {
 
 QWidget* MainShell::content() const { return _tabs; }
 
-void MainShell::refresh() {
+void MainShell::sync() {
     // The market exists only while the user is an administrator.
     const bool admin = _controller.isAdmin();
     if (admin && !_market) {

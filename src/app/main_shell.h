@@ -55,7 +55,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void refresh();
+    void sync();
     QWidget* _makeTab(int tab);
     void _placeTab(int tab, QWidget* view);
     void _ensureTab(int tab);

@@ -5,51 +5,31 @@
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "widgets/kit/button.h"
-#include "widgets/kit/icon.h"
-#include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
+#include "widgets/kit/load_state_view.h"
 #include "widgets/kit/progress_ring.h"
 
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace torvan::app {
 
 PublicationDeepLink::PublicationDeepLink(AppController& controller, qint64 publicationId, QWidget* parent)
-    : QWidget(parent), _controller(controller), _publicationId(publicationId), _stack(new QStackedLayout(this)) {
+    : QWidget(parent), _controller(controller), _publicationId(publicationId), _states(new kit::LoadStateView) {
     setObjectName(QStringLiteral("publication-deep-link"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_states);
 
-    _loadingView = new QWidget;
-    auto* loadingLayout = new QVBoxLayout(_loadingView);
-    auto* ring = new kit::ProgressRing(36, _loadingView);
-    ring->setObjectName(QStringLiteral("deep-link-progress"));
-    loadingLayout->addWidget(ring, 0, Qt::AlignCenter);
-    _stack->addWidget(_loadingView);
-
-    auto* failureBody = new QWidget;
-    auto* failureLayout = new QVBoxLayout(failureBody);
-    failureLayout->setSpacing(12);
-    failureLayout->addStretch(1);
-    auto* icon = new kit::IconView(QStringLiteral("link_off"), 42, kit::IconView::Role::OnSurfaceVariant, failureBody);
-    failureLayout->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* text = new kit::Label(kFailureText, failureBody);
-    text->setObjectName(QStringLiteral("deep-link-failure"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    QFont textFont = kit::font(16, 800);
-    text->setFont(textFont);
-    failureLayout->addWidget(text);
-    _retry = new kit::Button(QStringLiteral("refresh"), QStringLiteral("Повторить"), kit::Button::Variant::Filled,
-                             failureBody);
-    _retry->setObjectName(QStringLiteral("deep-link-retry"));
-    failureLayout->addWidget(_retry, 0, Qt::AlignHCenter);
-    failureLayout->addStretch(1);
-    _failureView = new nav::TitledPage(QStringLiteral("Torvan"), failureBody);
-    _stack->addWidget(_failureView);
-    connect(_retry, &QAbstractButton::clicked, this, &PublicationDeepLink::load);
+    // Each state takes the whole page.
+    _states->setFillsSpace(true);
+    _states->progressRing()->setObjectName(QStringLiteral("deep-link-progress"));
+    auto* failure = new kit::ErrorView(QStringLiteral("link_off"));
+    failure->messageLabel()->setObjectName(QStringLiteral("deep-link-failure"));
+    failure->retryButton()->setObjectName(QStringLiteral("deep-link-retry"));
+    _states->setErrorView(new nav::TitledPage(QStringLiteral("Torvan"), failure));
+    connect(_states, &kit::LoadStateView::retryRequested, this, &PublicationDeepLink::load);
 
     load();
 }
@@ -58,7 +38,7 @@ void PublicationDeepLink::load() {
     const quint64 generation = ++_generation;
     _loading = true;
     // While a retry runs the failure view stays.
-    if (!_failed) _stack->setCurrentWidget(_loadingView);
+    if (!_failed) _states->showLoading();
 
     QPointer<PublicationDeepLink> self(this);
     auto run = [](QPointer<PublicationDeepLink> self, AppController* controller, qint64 id,
@@ -76,11 +56,11 @@ void PublicationDeepLink::load() {
         if (publication) {
             self->_failed = false;
             self->_detail = makePage(self->_controller, nav::Route::publication(std::move(*publication)));
-            self->_stack->addWidget(self->_detail);
-            self->_stack->setCurrentWidget(self->_detail);
+            self->_states->setContent(self->_detail);
+            self->_states->showContent();
         } else {
             self->_failed = true;
-            self->_stack->setCurrentWidget(self->_failureView);
+            self->_states->showError(kFailureText);
         }
         emit self->loadFinished();
     };

@@ -4,14 +4,12 @@
 
 #include <QWidget>
 
-class QStackedLayout;
-
 namespace torvan {
 
 class AppController;
 
 namespace kit {
-class Button;
+class LoadStateView;
 }
 
 namespace app {
@@ -38,10 +36,7 @@ private:
 
     AppController& _controller;
     qint64 _publicationId;
-    QStackedLayout* _stack;
-    QWidget* _loadingView;
-    QWidget* _failureView;
-    kit::Button* _retry;
+    kit::LoadStateView* _states;
     QWidget* _detail = nullptr;
     quint64 _generation = 0;
     bool _loading = false;

@@ -6,6 +6,7 @@
 #include "core/app_controller.h"
 #include "core/brand_colors.h"
 #include "core/json.h"
+#include "widgets/common/area_subscription.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
@@ -260,8 +261,9 @@ TorvanDrawer::TorvanDrawer(AppController& controller, bool permanent, Navigator*
     list->addWidget(footer);
     list->addStretch(1);
 
-    connect(&_controller, &AppController::changed, this, &TorvanDrawer::refresh);
-    refresh();
+    common::AreaSubscription::subscribe(this, _controller, Area::Session | Area::Navigation | Area::Messages,
+                                        [this] { sync(); });
+    sync();
 }
 
 DrawerRow* TorvanDrawer::addRow(QVBoxLayout* layout, const QString& name, const QString& icon, const QString& label) {
@@ -283,7 +285,7 @@ QWidget* TorvanDrawer::addDivider(QVBoxLayout* layout) {
     return divider;
 }
 
-void TorvanDrawer::refresh() {
+void TorvanDrawer::sync() {
     const std::optional<Json>& user = _controller.user();
     if (!user) {
         _firstLine->setText(QStringLiteral("Профессиональное сообщество сварщиков"));

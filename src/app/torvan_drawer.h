@@ -73,7 +73,7 @@ private:
     DrawerRow* addRow(QVBoxLayout* layout, const QString& name, const QString& icon, const QString& label);
     QWidget* addCaption(QVBoxLayout* layout, const QString& text);
     QWidget* addDivider(QVBoxLayout* layout);
-    void refresh();
+    void sync();
 
     AppController& _controller;
     bool _permanent;

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcController, "torvan.controller")
@@ -28,8 +30,29 @@ void AppController::setClock(Clock clock) {
     _now = std::move(clock);
 }
 
-void AppController::notifyListeners() {
+void AppController::_notify(Areas areas) {
+    _pendingAreas |= areas;
+    if (_flushQueued) return;
+    _flushQueued = true;
+    QMetaObject::invokeMethod(this, &AppController::flushNotifications, Qt::QueuedConnection);
+}
+
+void AppController::flushNotifications() {
+    _flushQueued = false;
+    const Areas areas = std::exchange(_pendingAreas, Areas());
+    if (!areas) return;
+    // A listener that changes something meanwhile queues the next emission.
+    emit areasChanged(areas);
     emit changed();
+}
+
+QCoro::Task<> AppController::_trackLoad(LoadStatus* status, Areas areas, bool sessionBound,
+                                        std::function<QCoro::Task<>()> load, bool more) {
+    LoadRun run{.more = more, .notify = [this, areas] { _notify(areas); }, .current = {}};
+    if (sessionBound) {
+        run.current = [this, generation = _sessionGeneration] { return _isCurrentSession(generation); };
+    }
+    return runLoad(status, std::move(run), std::move(load));
 }
 
 JsonList AppController::_mapList(const Json& value) {
@@ -64,11 +87,14 @@ int AppController::unreadNotifications() const {
 
 void AppController::setNavigationIndex(int index) {
     _navigationIndex = (index == kMarketTab && !isAdmin()) ? 0 : index;
-    notifyListeners();
+    _notify(Area::Navigation);
 }
 
 void AppController::_enforceNavigationAccess() {
-    if (_navigationIndex == kMarketTab && !isAdmin()) _navigationIndex = 0;
+    if (_navigationIndex == kMarketTab && !isAdmin()) {
+        _navigationIndex = 0;
+        _pendingAreas |= Area::Navigation;
+    }
 }
 
 QCoro::Task<> AppController::initialize() {
@@ -102,7 +128,7 @@ QCoro::Task<> AppController::initialize() {
         failure = std::current_exception();
     }
     _initialized = true;
-    notifyListeners();
+    _notify(Area::Session);
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -132,7 +158,7 @@ QCoro::Task<> AppController::restoreSession() {
         } catch (...) {
             storeFailure = std::current_exception();
         }
-        notifyListeners();
+        _notify(Area::Session | Area::Navigation);
         if (storeFailure) std::rethrow_exception(storeFailure);
         co_return;
     }
@@ -143,17 +169,17 @@ QCoro::Task<> AppController::restoreSession() {
     const Json& user = json::at(answer, "user");
     if (!user.is_null() && !user.is_object()) {
         co_await _endSession(false);
-        notifyListeners();
+        _notify(Area::Session | Area::Navigation);
         throw std::runtime_error("the user of /auth/me is not an object");
     }
     if (!user.is_object()) {
         co_await _endSession(true);
-        notifyListeners();
+        _notify(Area::Session | Area::Navigation);
         co_return;
     }
     _setUser(user);
     _enforceNavigationAccess();
-    notifyListeners();
+    _notify(Area::Session | Area::Navigation);
     co_await _restoreWeldingWorkspaceCache();
     std::vector<QCoro::Task<>> lists;
     lists.push_back(loadMyPublications());
@@ -174,7 +200,7 @@ QCoro::Task<> AppController::_loadUserLists(std::vector<QCoro::Task<>> loads) {
         // The user is known; a list that failed keeps what it had and signs no one out.
         qCWarning(lcController) << "a list of the signed-in user did not load:" << e.what();
     }
-    notifyListeners();
+    _notify(areas::kPerUser);
 }
 
 QCoro::Task<> AppController::loadConfig() {

@@ -1,13 +1,15 @@
 #pragma once
 // The single change-notifying state object of the client: all shared lists and
 // flags, the selected tab, and one operation per service request. Views read
-// its accessors and rebuild on changed(); only its operations change fields.
+// its accessors and re-read on areasChanged() (or changed()); only its
+// operations change fields, and each names the areas it changed.
 
 #include "core/api_client.h"
+#include "core/app_area.h"
 #include "core/app_environment.h"
 #include "core/json.h"
+#include "core/list_state.h"
 #include "core/media_upload_error.h"
-#include "core/professional_test_answers.h"
 #include "core/serial_queue.h"
 
 #include <QLoggingCategory>
@@ -24,6 +26,13 @@ Q_DECLARE_LOGGING_CATEGORY(lcController)
 namespace torvan {
 
 class Preferences;
+class ProfessionalTestAnswers;
+// The arguments of the paged loaders; each in its own header
+// (core/<name>.h), so that a change of one rebuilds only its users.
+struct KnowledgeResourceQuery;
+struct NormativeDocumentQuery;
+struct ProfessionalTestQuery;
+struct PublicationPageQuery;
 
 class AppController : public QObject {
     Q_OBJECT
@@ -49,16 +58,17 @@ public:
 
     // State.
     bool initialized() const { return _initialized; }
-    bool feedRefreshing() const { return _feedRefreshing; }
-    bool feedLoadingMore() const { return _feedLoadingMore; }
+    bool feedRefreshing() const { return _feed.loading; }
+    bool feedLoadingMore() const { return _feed.loadingMore; }
     bool offline() const { return _offline; }
     int navigationIndex() const { return _navigationIndex; }
-    qint64 feedPage() const { return _feedPage; }
-    qint64 feedPages() const { return _feedPages; }
+    qint64 feedPage() const { return _feed.page; }
+    qint64 feedPages() const { return _feed.pages; }
     const std::optional<Json>& user() const { return _user; }
     const Json& marketData() const { return _marketData; }
     const QMap<QString, Json>& adsByPlacement() const { return _adsByPlacement; }
-    const JsonList& feed() const { return _feed; }
+    const JsonList& feed() const { return _feed.items; }
+    const ListState<>& feedState() const { return _feed; }
     const QMap<QString, JsonList>& publicationDirectories() const { return _publicationDirectories; }
     const JsonList& myPublications() const { return _myPublications; }
     const JsonList& notifications() const { return _notifications; }
@@ -71,20 +81,25 @@ public:
     const JsonList& conversations() const { return _conversations; }
     const JsonList& myApplications() const { return _myApplications; }
     const QMap<qint64, JsonList>& vacancyApplications() const { return _vacancyApplications; }
-    const JsonList& weldingDefects() const { return _weldingDefects; }
-    const JsonList& weldingRecords() const { return _weldingRecords; }
-    const JsonList& weldingProjects() const { return _weldingProjects; }
-    const Json& welderDashboard() const { return _welderDashboard; }
-    const JsonList& workgroups() const { return _workgroups; }
+    const JsonList& weldingDefects() const { return _defects.items; }
+    const JsonList& weldingRecords() const { return _records.items; }
+    const JsonList& weldingProjects() const { return _projects.items; }
+    const Json& welderDashboard() const { return _dashboard.items; }
+    const JsonList& workgroups() const { return _workgroups.items; }
+    const ListState<>& weldingDefectsState() const { return _defects; }
+    const ListState<>& weldingRecordsState() const { return _records; }
+    const ListState<>& weldingProjectsState() const { return _projects; }
+    const ListState<Json>& welderDashboardState() const { return _dashboard; }
+    const ListState<>& workgroupsState() const { return _workgroups; }
     const JsonList& workgroupInvitations() const { return _workgroupInvitations; }
     const Json& workgroup() const { return _workgroup; }
     const Json& workgroupRoleCatalog() const { return _workgroupRoleCatalog; }
     const Json& workgroupTypes() const { return _workgroupTypes; }
-    bool defectsLoading() const { return _defectsLoading; }
-    bool recordsLoading() const { return _recordsLoading; }
-    bool projectsLoading() const { return _projectsLoading; }
-    bool dashboardLoading() const { return _dashboardLoading; }
-    bool workgroupsLoading() const { return _workgroupsLoading; }
+    bool defectsLoading() const { return _defects.loading; }
+    bool recordsLoading() const { return _records.loading; }
+    bool projectsLoading() const { return _projects.loading; }
+    bool dashboardLoading() const { return _dashboard.loading; }
+    bool workgroupsLoading() const { return _workgroups.loading; }
     const QMap<qint64, JsonList>& messagesByConversation() const { return _messagesByConversation; }
     const QMap<qint64, JsonList>& answersByQuestion() const { return _answersByQuestion; }
 
@@ -140,25 +155,7 @@ public:
     QCoro::Task<> loadNotifications();
 
     // Feed, publications, news, answers, search (operations beyond the loaders above).
-    // Arguments of one jobs-board page; build it with designated initialisers.
-    struct PublicationPageQuery {
-        QString category;
-        QString city;
-        QString employment;
-        QString experience;
-        QString naks;
-        qint64 page = 1;
-        QString period;
-        QString salaryFrom;
-        bool salaryOnly = false;
-        QString salaryTo;
-        QString schedule;
-        QString search;
-        QString sort;
-        QString specialistType;
-        QString type;
-        QString weldingMethod;
-    };
+    using PublicationPageQuery = torvan::PublicationPageQuery;
     static constexpr int kMaxAnswerFiles = 3;
     JsonList publicationsForType(const QString& type) const;
     QCoro::Task<Json> loadPublication(qint64 id);
@@ -281,16 +278,8 @@ public:
     QCoro::Task<Json> loadProfileTrust();
 
     // Normatives and knowledge. Nothing here is stored or notified.
-    // Filters of one registry page; blank texts are left out of the query.
-    struct NormativeDocumentQuery {
-        QString asOf{};  // year-month-day, always sent as given
-        qint64 page = 1;
-        QString search{};
-        QString source{};
-        QString subject{};
-        QString type{};
-        QString typeGroup{};  // sent only when the type is blank
-    };
+    using NormativeDocumentQuery = torvan::NormativeDocumentQuery;
+    using KnowledgeResourceQuery = torvan::KnowledgeResourceQuery;
     QCoro::Task<Json> loadNormativeOverview();
     QCoro::Task<Json> loadNormativeClassifiers();
     QCoro::Task<Json> loadNormativeDocuments(NormativeDocumentQuery query);
@@ -305,16 +294,6 @@ public:
     QCoro::Task<Json> saveNormativeProfileDocument(QString decision, QString documentId,
                                                    QString profileKey, QString note = {},
                                                    QString purpose = {});
-    // Filters of one knowledge page; empty texts (and the type "all") are left out.
-    struct KnowledgeResourceQuery {
-        QString audience{};
-        QString category{};
-        QString difficulty{};
-        qint64 page = 1;
-        QString process{};
-        QString search{};
-        QString type{};
-    };
     QCoro::Task<Json> loadKnowledgeCatalog();
     QCoro::Task<JsonList> loadKnowledgePaths();
     QCoro::Task<Json> loadKnowledgePath(QString slug);
@@ -334,16 +313,7 @@ public:
     QCoro::Task<std::optional<qint64>> respondToResume(qint64 publicationId, QString message);
     QCoro::Task<std::optional<qint64>> updateApplicationStatus(
         qint64 applicationId, QString status, std::optional<qint64> publicationId = std::nullopt);
-    // Filters of one catalogue page; "all" or empty leaves a filter out.
-    struct ProfessionalTestQuery {
-        QString grade;
-        QString group;
-        qint64 page = 1;
-        QString process;
-        QString program;
-        QString search;
-        QString specialty;
-    };
+    using ProfessionalTestQuery = torvan::ProfessionalTestQuery;
     // {"tests", "facets", "pagination"}.
     QCoro::Task<Json> loadProfessionalTests(ProfessionalTestQuery query);
     QCoro::Task<Json> startProfessionalTest(qint64 testId);
@@ -354,11 +324,23 @@ public:
     QCoro::Task<Json> updateSpecialistPassport(Json body);
     QCoro::Task<Json> rotateSpecialistPassport();
 
+    // Emits the notifications collected so far now rather than at the next
+    // turn of the event loop; nothing when none is pending.
+    void flushNotifications();
+
 signals:
+    // Both come at most once per turn of the event loop, after the changes of
+    // that turn, with the areas merged.
     void changed();
+    void areasChanged(torvan::Areas areas);
 
 private:
-    void notifyListeners();
+    // Records that `areas` changed; the emission follows at the next turn.
+    void _notify(Areas areas);
+    // Runs a list load through runLoad with the notification of `areas`;
+    // `sessionBound` drops the outcome of a load whose session has ended.
+    QCoro::Task<> _trackLoad(LoadStatus* status, Areas areas, bool sessionBound,
+                             std::function<QCoro::Task<>()> load, bool more = false);
     void _enforceNavigationAccess();
     static JsonList _mapList(const Json& value);
     static qint64 _intValue(const Json& value, qint64 fallback);
@@ -393,16 +375,12 @@ private:
     Clock _now;
 
     bool _initialized = false;
-    bool _feedRefreshing = false;
-    bool _feedLoadingMore = false;
     bool _offline = false;
     int _navigationIndex = 0;
-    qint64 _feedPage = 1;
-    qint64 _feedPages = 1;
     std::optional<Json> _user;
     Json _marketData = Json::object();
     QMap<QString, Json> _adsByPlacement;
-    JsonList _feed;
+    ListState<> _feed;
     QMap<QString, JsonList> _publicationDirectories;
     JsonList _myPublications;
     JsonList _notifications;
@@ -415,20 +393,15 @@ private:
     JsonList _conversations;
     JsonList _myApplications;
     QMap<qint64, JsonList> _vacancyApplications;
-    JsonList _weldingDefects;
-    JsonList _weldingRecords;
-    JsonList _weldingProjects;
-    Json _welderDashboard = Json::object();
-    JsonList _workgroups;
+    ListState<> _defects;
+    ListState<> _records;
+    ListState<> _projects;
+    ListState<Json> _dashboard{{}, Json::object()};
+    ListState<> _workgroups;
     JsonList _workgroupInvitations;
     Json _workgroup = Json::object();
     Json _workgroupRoleCatalog = Json::object();
     Json _workgroupTypes = Json::object();
-    bool _defectsLoading = false;
-    bool _recordsLoading = false;
-    bool _projectsLoading = false;
-    bool _dashboardLoading = false;
-    bool _workgroupsLoading = false;
     QMap<qint64, JsonList> _messagesByConversation;
     QMap<qint64, JsonList> _answersByQuestion;
 
@@ -436,9 +409,15 @@ private:
     // A later feed or news load supersedes an earlier one; its answer is dropped.
     quint64 _feedGeneration = 0;
     quint64 _newsGeneration = 0;
+    // One feed page: stores it unless a later load superseded it; a service
+    // failure marks the client offline and is not raised.
+    QCoro::Task<> _fetchFeedPage(bool refresh, qint64 page, qint64 previousPage, quint64 generation);
     QCoro::Task<> _refreshAfterPublicationChange();
     // Uploads `files` in order; returns how many went up before `failure` was set.
     QCoro::Task<int> _uploadFiles(QString path, QStringList files, std::optional<ApiException>* failure);
+
+    Areas _pendingAreas;
+    bool _flushQueued = false;
 
     // Advanced at every change of user; answers of an older session are dropped.
     quint64 _sessionGeneration = 0;

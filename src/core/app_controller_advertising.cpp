@@ -41,7 +41,7 @@ QCoro::Task<> AppController::loadAds() {
             byPlacement.insert(key, std::move(ad));
         }
         _adsByPlacement = std::move(byPlacement);
-        notifyListeners();
+        _notify(Area::Advertisements);
     } catch (const std::exception& e) {
         qCInfo(lcController) << "ads not loaded:" << e.what();
         _adsByPlacement.clear();
@@ -75,7 +75,7 @@ QCoro::Task<> AppController::trackAdEvent(Json ad, QString event) {
 QCoro::Task<> AppController::loadMarketData() {
     try {
         _marketData = co_await _api.getJson(QStringLiteral("/market-data"));
-        notifyListeners();
+        _notify(Area::Market);
     } catch (const std::exception& e) {
         qCInfo(lcController) << "market data not loaded:" << e.what();
     }

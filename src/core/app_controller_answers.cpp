@@ -28,7 +28,7 @@ QCoro::Task<JsonList> AppController::loadAnswers(qint64 questionId) {
         return createdAtKey(a) < createdAtKey(b);
     });
     _answersByQuestion.insert(questionId, items);
-    notifyListeners();
+    _notify(Area::Answers);
     co_return items;
 }
 

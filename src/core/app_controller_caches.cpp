@@ -48,9 +48,9 @@ QCoro::Task<> AppController::_saveWeldingWorkspaceCache() {
     Json entry = Json::object();
     entry["saved_at"] = json::toStd(
         QDateTime::fromMSecsSinceEpoch(_now(), Qt::UTC).toString(Qt::ISODateWithMs));
-    entry["records"] = arrayOf(_weldingRecords);
-    entry["projects"] = arrayOf(_weldingProjects);
-    entry["dashboard"] = _welderDashboard.is_object() ? _welderDashboard : Json::object();
+    entry["records"] = arrayOf(_records.items);
+    entry["projects"] = arrayOf(_projects.items);
+    entry["dashboard"] = _dashboard.items.is_object() ? _dashboard.items : Json::object();
     const QString text = json::fromStd(entry.dump());
 
     const auto turn = co_await _workspaceQueue.turn();
@@ -79,29 +79,30 @@ QCoro::Task<> AppController::_restoreWeldingWorkspaceCache() {
     if (!stored || !_isCurrentSession(generation)) co_return;
     const std::optional<Json> entry = parsed(*stored);
     if (!entry || !entry->is_object()) co_return;
-    _weldingRecords = _mapList(json::at(*entry, "records"));
-    _weldingProjects = _mapList(json::at(*entry, "projects"));
-    _welderDashboard = json::object(*entry, "dashboard");
+    _records.items = _mapList(json::at(*entry, "records"));
+    _projects.items = _mapList(json::at(*entry, "projects"));
+    _dashboard.items = json::object(*entry, "dashboard");
+    _notify(Area::Workspace | Area::Projects);
 }
 
 void AppController::_storeWeldingProject(Json project) {
     const Json& id = json::at(project, "id");
     if (!id.is_number()) throw ApiException::malformed();
     const qint64 projectId = json::integer(id);
-    auto found = std::find_if(_weldingProjects.begin(), _weldingProjects.end(), [&](const Json& p) {
+    auto found = std::find_if(_projects.items.begin(), _projects.items.end(), [&](const Json& p) {
         return json::isNumber(p, "id") && json::integer(p, "id") == projectId;
     });
-    if (found != _weldingProjects.end()) {
+    if (found != _projects.items.end()) {
         *found = std::move(project);
     } else {
-        _weldingProjects.insert(_weldingProjects.begin(), std::move(project));
+        _projects.items.insert(_projects.items.begin(), std::move(project));
     }
     async::spawn(this, _saveWeldingWorkspaceCache());
-    notifyListeners();
+    _notify(Area::Projects);
 }
 
 QCoro::Task<> AppController::_saveFeedCache() {
-    co_await _preferences.writeText(kFeedKey, json::fromStd(arrayOf(_feed).dump()));
+    co_await _preferences.writeText(kFeedKey, json::fromStd(arrayOf(_feed.items).dump()));
     co_await _preferences.writeInteger(kFeedSavedAtKey, _now());
 }
 
@@ -113,7 +114,8 @@ QCoro::Task<> AppController::_restoreFeedCache() {
     if (!text) co_return;
     const std::optional<Json> value = parsed(*text);
     if (!value) co_return;
-    _feed = _mapList(*value);
+    _feed.items = _mapList(*value);
+    _notify(Area::Feed);
 }
 
 namespace {

@@ -22,7 +22,7 @@ QCoro::Task<> AppController::loadCommunity() {
             fetchInto(&_api, QStringLiteral("/users?per_page=48"), &users),
             fetchInto(&_api, QStringLiteral("/companies?per_page=48"), &companies));
         _communityUsers = _mapList(json::at(users, "items"));
-        notifyListeners();
+        _notify(Area::Community);
     } catch (const std::exception& e) {
         qCInfo(lcController) << "community not loaded:" << e.what();
     }
@@ -35,7 +35,7 @@ QCoro::Task<> AppController::loadConversations() {
         const Json answer = co_await _api.getJson(QStringLiteral("/conversations"));
         if (!_isCurrentSession(generation)) co_return;
         _conversations = _mapList(json::at(answer, "items"));
-        notifyListeners();
+        _notify(Area::Messages);
     } catch (const std::exception& e) {
         qCInfo(lcController) << "conversations not loaded:" << e.what();
     }
@@ -48,7 +48,7 @@ QCoro::Task<> AppController::loadNotifications() {
         const Json answer = co_await _api.getJson(QStringLiteral("/notifications"));
         if (!_isCurrentSession(generation)) co_return;
         _notifications = _mapList(json::at(answer, "items"));
-        notifyListeners();
+        _notify(Area::Notifications);
     } catch (const std::exception& e) {
         qCInfo(lcController) << "notifications not loaded:" << e.what();
     }

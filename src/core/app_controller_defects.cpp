@@ -5,28 +5,13 @@
 namespace torvan {
 
 QCoro::Task<> AppController::loadWeldingDefects(QString process, QString search) {
-    _defectsLoading = true;
-    notifyListeners();
-
-    QStringList query;
-    if (!process.isEmpty()) query << QStringLiteral("process=") + json::encodeQueryComponent(process);
-    const QString trimmedSearch = search.trimmed();
-    if (!trimmedSearch.isEmpty()) {
-        query << QStringLiteral("search=") + json::encodeQueryComponent(trimmedSearch);
-    }
-    QString path = QStringLiteral("/welding-reference/defects");
-    if (!query.isEmpty()) path += u'?' + query.join(u'&');
-
-    try {
+    const QString path = QStringLiteral("/welding-reference/defects")
+                         + json::queryString({{"process", process}, {"search", search.trimmed()}});
+    // The catalogue is public: it outlives a change of user.
+    co_await _trackLoad(&_defects, Area::Workspace, false, [this, path]() -> QCoro::Task<> {
         const Json answer = co_await _api.getJson(path);
-        _weldingDefects = _mapList(json::at(answer, "items"));
-    } catch (...) {
-        _defectsLoading = false;
-        notifyListeners();
-        throw;
-    }
-    _defectsLoading = false;
-    notifyListeners();
+        _defects.items = _mapList(json::at(answer, "items"));
+    });
 }
 
 }  // namespace torvan

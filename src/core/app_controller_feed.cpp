@@ -18,58 +18,65 @@ void appendAll(JsonList& list, JsonList items) {
 }  // namespace
 
 QCoro::Task<> AppController::loadFeed(bool refresh) {
-    const qint64 previousPage = _feedPage;
+    const qint64 previousPage = _feed.page;
     if (refresh) {
-        if (_feedRefreshing) co_return;
-        _feedRefreshing = true;
-        _feedPage = 1;
+        if (_feed.loading) co_return;
+        _feed.page = 1;
     } else {
         // A next page waits for no refresh: the refresh decides what page 1 is.
-        if (_feedLoadingMore || _feedRefreshing || _feedPage >= _feedPages) co_return;
-        _feedLoadingMore = true;
+        if (_feed.loadingMore || _feed.loading || !_feed.hasMore()) co_return;
     }
     // A refresh supersedes a next page that is still on its way.
     const quint64 generation = ++_feedGeneration;
-    bool& busy = refresh ? _feedRefreshing : _feedLoadingMore;
-    notifyListeners();
+    const qint64 page = refresh ? 1 : _feed.page + 1;
+    co_await _trackLoad(
+        &_feed, Area::Feed, false,
+        [this, refresh, page, previousPage, generation] {
+            return _fetchFeedPage(refresh, page, previousPage, generation);
+        },
+        !refresh);
+}
 
-    const qint64 page = refresh ? 1 : _feedPage + 1;
+QCoro::Task<> AppController::_fetchFeedPage(bool refresh, qint64 page, qint64 previousPage,
+                                            quint64 generation) {
+    const QString path = QStringLiteral("/publications")
+                         + json::queryString({{"per_page", QStringLiteral("20")}, {"page", QString::number(page)}});
+    std::optional<ApiException> failure;
+    Json answer;
     try {
-        const Json answer = co_await _api.getJson(
-            QStringLiteral("/publications?per_page=20&page=") + QString::number(page));
-        if (generation == _feedGeneration) {
-            JsonList items = _mapList(json::at(answer, "items"));
-            if (refresh) {
-                _feed = std::move(items);
-            } else {
-                appendAll(_feed, std::move(items));
-            }
-            const Json& pagination = json::at(answer, "pagination");
-            _feedPage = json::isNumber(pagination, "page") ? json::integer(pagination, "page") : page;
-            _feedPages = json::isNumber(pagination, "pages") ? json::integer(pagination, "pages") : 1;
-            _offline = false;
-            try {
-                co_await _saveFeedCache();
-            } catch (const std::exception& e) {
-                // The feed has loaded; only the copy for the next start is missing.
-                qCWarning(lcController) << "feed cache not saved:" << e.what();
-            }
-        } else {
-            qCInfo(lcController) << "feed page" << page << "superseded by a refresh; answer dropped";
-        }
+        answer = co_await _api.getJson(path);
     } catch (const ApiException& e) {
-        qCInfo(lcController) << "feed load failed with status" << e.statusCode;
+        failure = e;
+    }
+    if (failure) {
+        qCInfo(lcController) << "feed load failed with status" << failure->statusCode;
         if (generation == _feedGeneration) {
             _offline = true;
-            if (refresh) _feedPage = previousPage;
+            _feed.error = failure->message;
+            if (refresh) _feed.page = previousPage;
         }
-    } catch (...) {
-        busy = false;
-        notifyListeners();
-        throw;
+        co_return;
     }
-    busy = false;
-    notifyListeners();
+    if (generation != _feedGeneration) {
+        qCInfo(lcController) << "feed page" << page << "superseded by a refresh; answer dropped";
+        co_return;
+    }
+    JsonList items = _mapList(json::at(answer, "items"));
+    if (refresh) {
+        _feed.items = std::move(items);
+    } else {
+        appendAll(_feed.items, std::move(items));
+    }
+    const Json& pagination = json::at(answer, "pagination");
+    _feed.page = json::optionalInteger(pagination, "page").value_or(page);
+    _feed.pages = json::optionalInteger(pagination, "pages").value_or(1);
+    _offline = false;
+    try {
+        co_await _saveFeedCache();
+    } catch (const std::exception& e) {
+        // The feed has loaded; only the copy for the next start is missing.
+        qCWarning(lcController) << "feed cache not saved:" << e.what();
+    }
 }
 
 QCoro::Task<> AppController::loadMyPublications() {
@@ -79,7 +86,7 @@ QCoro::Task<> AppController::loadMyPublications() {
         const Json answer = co_await _api.getJson(QStringLiteral("/me/publications"));
         if (!_isCurrentSession(generation)) co_return;
         _myPublications = _mapList(json::at(answer, "items"));
-        notifyListeners();
+        _notify(Area::OwnPublications);
     } catch (const std::exception& e) {
         qCInfo(lcController) << "own publications not loaded:" << e.what();
     }
@@ -90,9 +97,12 @@ QCoro::Task<JsonList> AppController::loadPublicationDirectory(QString city, QStr
     JsonList all;
     qint64 limit = 1;
     for (qint64 page = 1; page <= limit; ++page) {
-        QString path = QStringLiteral("/publications?per_page=50&page=") + QString::number(page);
-        if (!type.isEmpty()) path += QStringLiteral("&type=") + json::encodeQueryComponent(type);
-        if (!city.isEmpty()) path += QStringLiteral("&city=") + json::encodeQueryComponent(city);
+        // Built apart from the await: GCC cannot keep the parts' literals in the frame.
+        const QString path = QStringLiteral("/publications")
+                             + json::queryString({{"per_page", QStringLiteral("50")},
+                                                  {"page", QString::number(page)},
+                                                  {"type", type},
+                                                  {"city", city}});
         const Json answer = co_await _api.getJson(path);
         appendAll(all, _mapList(json::at(answer, "items")));
         const Json& pagination = json::at(answer, "pagination");
@@ -120,7 +130,7 @@ QCoro::Task<> AppController::loadPublicationDirectories(QStringList types) {
         _publicationDirectories.insert(type, results[i] ? std::move(*results[i])
                                                         : _publicationDirectories.value(type));
     }
-    notifyListeners();
+    _notify(Area::Directories);
 }
 
 QCoro::Task<> AppController::loadNews(bool append, std::optional<QString> category) {
@@ -137,11 +147,14 @@ QCoro::Task<> AppController::loadNews(bool append, std::optional<QString> catego
         _newsPage = 1;
         _newsPages = 1;
     }
-    notifyListeners();
+    _notify(Area::News);
 
     const qint64 page = append ? _newsPage + 1 : 1;
-    QString path = QStringLiteral("/publications?type=news&per_page=50&page=") + QString::number(page);
-    if (!trimmed.isEmpty()) path += QStringLiteral("&category=") + json::encodeQueryComponent(trimmed);
+    const QString path = QStringLiteral("/publications")
+                         + json::queryString({{"type", QStringLiteral("news")},
+                                              {"per_page", QStringLiteral("50")},
+                                              {"page", QString::number(page)},
+                                              {"category", trimmed}});
     try {
         const Json answer = co_await _api.getJson(path);
         if (generation != _newsGeneration) co_return;  // superseded: the newer load owns the list
@@ -161,7 +174,7 @@ QCoro::Task<> AppController::loadNews(bool append, std::optional<QString> catego
         if (generation != _newsGeneration) co_return;
     }
     _newsLoading = false;
-    notifyListeners();
+    _notify(Area::News);
 }
 
 }  // namespace torvan

@@ -17,12 +17,7 @@ QString publicationPath(qint64 publicationId) {
 
 // The answer's "conversation_id" as an integer; none when absent or unreadable.
 std::optional<qint64> conversationIdOf(const Json& answer) {
-    const Json& value = json::at(answer, "conversation_id");
-    if (value.is_null()) return std::nullopt;
-    constexpr qint64 kUnreadable = std::numeric_limits<qint64>::min();
-    const qint64 id = json::intValue(value, kUnreadable);
-    if (id == kUnreadable) return std::nullopt;
-    return id;
+    return json::optionalInteger(answer, "conversation_id", true);
 }
 
 }  // namespace
@@ -34,7 +29,7 @@ QCoro::Task<> AppController::loadMyApplications(bool silent) {
         const Json answer = co_await _api.getJson(QStringLiteral("/me/applications"));
         if (!_isCurrentSession(generation)) co_return;
         _myApplications = _mapList(json::at(answer, "items"));
-        notifyListeners();
+        _notify(Area::Jobs);
     } catch (const ApiException& e) {
         if (!silent) throw;
         qCInfo(lcController) << "applications not loaded, status" << e.statusCode;
@@ -50,7 +45,7 @@ QCoro::Task<JsonList> AppController::loadVacancyApplications(qint64 publicationI
     // A list received for a user who has signed out meanwhile is not kept.
     if (_isCurrentSession(generation)) {
         _vacancyApplications.insert(publicationId, items);
-        notifyListeners();
+        _notify(Area::Jobs);
     }
     co_return items;
 }

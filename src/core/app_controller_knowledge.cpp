@@ -2,6 +2,7 @@
 // resource list and one resource. Open to everyone; nothing is kept.
 
 #include "core/app_controller.h"
+#include "core/knowledge_resource_query.h"
 
 namespace torvan {
 
@@ -14,9 +15,6 @@ Json itemOf(const Json& answer) {
     return item;
 }
 
-void addPart(QStringList& parts, const char* key, const QString& value) {
-    if (!value.isEmpty()) parts << QLatin1String(key) + u'=' + json::encodeQueryComponent(value);
-}
 
 }  // namespace
 
@@ -36,16 +34,17 @@ QCoro::Task<Json> AppController::loadKnowledgePath(QString slug) {
 }
 
 QCoro::Task<Json> AppController::loadKnowledgeResources(KnowledgeResourceQuery query) {
-    QStringList parts;
-    if (query.type != u"all") addPart(parts, "type", query.type);
-    addPart(parts, "search", query.search.trimmed());
-    addPart(parts, "category", query.category);
-    addPart(parts, "difficulty", query.difficulty);
-    addPart(parts, "audience", query.audience);
-    addPart(parts, "process", query.process);
-    parts << QStringLiteral("page=") + QString::number(query.page);
-    parts << QStringLiteral("per_page=24");
-    co_return co_await _api.getJson(QStringLiteral("/professional-resources?") + parts.join(u'&'));
+    const QString filters = json::queryString({
+        {"type", query.type != u"all" ? query.type : QString()},
+        {"search", query.search.trimmed()},
+        {"category", query.category},
+        {"difficulty", query.difficulty},
+        {"audience", query.audience},
+        {"process", query.process},
+        {"page", QString::number(query.page)},
+        {"per_page", QStringLiteral("24")},
+    });
+    co_return co_await _api.getJson(QStringLiteral("/professional-resources") + filters);
 }
 
 QCoro::Task<Json> AppController::loadProfessionalResource(qint64 resourceId) {

@@ -38,7 +38,7 @@ QCoro::Task<bool> AppController::loadMessages(qint64 conversationId) {
         if (!_isCurrentSession(generation)) co_return false;
         _messagesByConversation.insert(conversationId, _mapList(json::at(answer, "items")));
         // Shown before the read report, which may fail on its own.
-        notifyListeners();
+        _notify(Area::Messages);
         co_await _api.postJson(path + QStringLiteral("/read"));
         co_return true;
     } catch (const std::exception& e) {
@@ -58,7 +58,7 @@ QCoro::Task<> AppController::sendMessage(qint64 conversationId, QString body) {
     Json message = messageOf(answer);
     if (!_isCurrentSession(generation)) co_return;
     _messagesByConversation[conversationId].push_back(std::move(message));
-    notifyListeners();
+    _notify(Area::Messages);
     co_await loadConversations();
 }
 
@@ -70,7 +70,7 @@ QCoro::Task<> AppController::sendMessageAttachment(qint64 conversationId, QStrin
     Json message = messageOf(answer);
     if (!_isCurrentSession(generation)) co_return;
     _messagesByConversation[conversationId].push_back(std::move(message));
-    notifyListeners();
+    _notify(Area::Messages);
     co_await loadConversations();
 }
 

@@ -3,6 +3,7 @@
 // Every answer goes back to the calling screen; the controller keeps none of it.
 
 #include "core/app_controller.h"
+#include "core/normative_document_query.h"
 
 namespace torvan {
 
@@ -10,10 +11,6 @@ namespace {
 
 QString profilePath(const QString& profileKey) {
     return QStringLiteral("/normative/project-profiles/") + json::encodePathSegment(profileKey);
-}
-
-void addPart(QStringList& parts, const char* key, const QString& value) {
-    parts << QLatin1String(key) + u'=' + json::encodeQueryComponent(value);
 }
 
 }  // namespace
@@ -32,19 +29,17 @@ QCoro::Task<Json> AppController::loadNormativeDocuments(NormativeDocumentQuery q
     const QString typeGroup = query.typeGroup.trimmed();
     const QString subject = query.subject.trimmed();
     const QString source = query.source.trimmed();
-    QStringList parts;
-    addPart(parts, "as_of", query.asOf);
-    addPart(parts, "page", QString::number(query.page));
-    addPart(parts, "per_page", QStringLiteral("30"));
-    if (!search.isEmpty()) addPart(parts, "q", search);
-    if (!type.isEmpty()) {
-        addPart(parts, "type", type);
-    } else if (!typeGroup.isEmpty()) {
-        addPart(parts, "type_group", typeGroup);
-    }
-    if (!subject.isEmpty()) addPart(parts, "subject", subject);
-    if (!source.isEmpty()) addPart(parts, "source", source);
-    co_return co_await _api.getJson(QStringLiteral("/normative/documents?") + parts.join(u'&'));
+    const QString filters = json::queryString({
+        {"as_of", query.asOf, true},
+        {"page", QString::number(query.page)},
+        {"per_page", QStringLiteral("30")},
+        {"q", search},
+        {"type", type},
+        {"type_group", type.isEmpty() ? typeGroup : QString()},
+        {"subject", subject},
+        {"source", source},
+    });
+    co_return co_await _api.getJson(QStringLiteral("/normative/documents") + filters);
 }
 
 QCoro::Task<Json> AppController::loadNormativeDocument(QString publicId, QString asOf) {

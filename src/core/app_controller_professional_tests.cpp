@@ -2,6 +2,8 @@
 // submission, and the user's progress and history.
 
 #include "core/app_controller.h"
+#include "core/professional_test_answers.h"
+#include "core/professional_test_query.h"
 
 #include "core/async.h"
 
@@ -17,20 +19,17 @@ bool selects(const QString& value) {
 }
 
 QString catalogueQuery(const AppController::ProfessionalTestQuery& query) {
-    QStringList parts;
-    const auto add = [&parts](const char* key, const QString& value) {
-        parts << QLatin1String(key) + u'=' + json::encodeQueryComponent(value);
-    };
-    if (selects(query.program)) add("program", query.program);
-    const QString search = query.search.trimmed();
-    if (!search.isEmpty()) add("search", search);
-    if (selects(query.group)) add("group", query.group);
-    if (selects(query.specialty)) add("specialty", query.specialty);
-    if (selects(query.grade)) add("grade", query.grade);
-    if (selects(query.process)) add("process", query.process);
-    parts << QStringLiteral("page=") + QString::number(std::max<qint64>(query.page, 1));
-    parts << QStringLiteral("per_page=30");
-    return u'?' + parts.join(u'&');
+    const auto selected = [](const QString& value) { return selects(value) ? value : QString(); };
+    return json::queryString({
+        {"program", selected(query.program)},
+        {"search", query.search.trimmed()},
+        {"group", selected(query.group)},
+        {"specialty", selected(query.specialty)},
+        {"grade", selected(query.grade)},
+        {"process", selected(query.process)},
+        {"page", QString::number(std::max<qint64>(query.page, 1))},
+        {"per_page", QStringLiteral("30")},
+    });
 }
 
 QCoro::Task<> fetchInto(ApiClient* api, QString path, Json* out) {

@@ -2,6 +2,7 @@
 // and archiving a publication with its photos.
 
 #include "core/app_controller.h"
+#include "core/publication_page_query.h"
 
 #include "core/async.h"
 
@@ -28,9 +29,6 @@ QStringList directoryTypes() {
     return {QStringLiteral("question"), QStringLiteral("order"), QStringLiteral("listing")};
 }
 
-void addPart(QStringList& parts, const char* key, const QString& value) {
-    if (!value.isEmpty()) parts << QLatin1String(key) + u'=' + json::encodeQueryComponent(value);
-}
 
 }  // namespace
 
@@ -45,25 +43,26 @@ QCoro::Task<Json> AppController::loadPublication(qint64 id) {
 
 QCoro::Task<Json> AppController::loadPublicationPage(PublicationPageQuery query) {
     constexpr qint64 kLastPage = 100000;
-    QStringList parts;
-    parts << QStringLiteral("type=") + json::encodeQueryComponent(query.type);
-    parts << QStringLiteral("page=") + QString::number(std::clamp<qint64>(query.page, 1, kLastPage));
-    parts << QStringLiteral("per_page=30");
-    addPart(parts, "city", query.city);
-    addPart(parts, "category", query.category);
-    addPart(parts, "specialist_type", query.specialistType);
-    addPart(parts, "welding_method", query.weldingMethod);
-    addPart(parts, "naks", query.naks);
-    addPart(parts, "salary_from", query.salaryFrom);
-    addPart(parts, "salary_to", query.salaryTo);
-    if (query.salaryOnly) parts << QStringLiteral("salary_only=yes");
-    addPart(parts, "employment", query.employment);
-    addPart(parts, "schedule", query.schedule);
-    addPart(parts, "experience", query.experience);
-    addPart(parts, "period", query.period);
-    parts << QStringLiteral("sort=") + json::encodeQueryComponent(query.sort);
-    addPart(parts, "search", query.search.trimmed());
-    co_return co_await _api.getJson(QStringLiteral("/publications?") + parts.join(u'&'));
+    const QString filters = json::queryString({
+        {"type", query.type, true},
+        {"page", QString::number(std::clamp<qint64>(query.page, 1, kLastPage))},
+        {"per_page", QStringLiteral("30")},
+        {"city", query.city},
+        {"category", query.category},
+        {"specialist_type", query.specialistType},
+        {"welding_method", query.weldingMethod},
+        {"naks", query.naks},
+        {"salary_from", query.salaryFrom},
+        {"salary_to", query.salaryTo},
+        {"salary_only", query.salaryOnly ? QStringLiteral("yes") : QString()},
+        {"employment", query.employment},
+        {"schedule", query.schedule},
+        {"experience", query.experience},
+        {"period", query.period},
+        {"sort", query.sort, true},
+        {"search", query.search.trimmed()},
+    });
+    co_return co_await _api.getJson(QStringLiteral("/publications") + filters);
 }
 
 QCoro::Task<Json> AppController::loadPublicationFacets(QString type) {

@@ -102,7 +102,7 @@ QCoro::Task<> AppController::logout() {
     } catch (const std::exception& e) {
         qCWarning(lcController) << "the draft was not removed at sign-out:" << e.what();
     }
-    notifyListeners();
+    _notify(Area::Session | Area::Navigation);
 
     // Signed out in memory either way; the stored token may still be there. A
     // token that never reached the store leaves nothing to report.
@@ -130,6 +130,8 @@ void AppController::_setUser(std::optional<Json> user) {
         _sessionRemembered = true;
     }
     _user = std::move(user);
+    // Carried by the notification that every caller sends after it.
+    _pendingAreas |= sameUser ? Areas(Area::Session) : Area::Session | areas::kPerUser;
 }
 
 void AppController::_clearUserData() {
@@ -138,19 +140,15 @@ void AppController::_clearUserData() {
     _vacancyApplications.clear();
     _notifications.clear();
     _conversations.clear();
-    _weldingRecords.clear();
-    _weldingProjects.clear();
-    _welderDashboard = Json::object();
-    _workgroups.clear();
+    _records = {};
+    _projects = {};
+    _dashboard = {{}, Json::object()};
+    _workgroups = {};
     _workgroupInvitations.clear();
     _workgroup = Json::object();
     _workgroupRoleCatalog = Json::object();
     _workgroupTypes = Json::object();
     _messagesByConversation.clear();
-    _recordsLoading = false;
-    _projectsLoading = false;
-    _dashboardLoading = false;
-    _workgroupsLoading = false;
 }
 
 QCoro::Task<bool> AppController::refreshAccountVerification() {
@@ -167,13 +165,13 @@ QCoro::Task<bool> AppController::refreshAccountVerification() {
         } catch (...) {
             storeFailure = std::current_exception();
         }
-        notifyListeners();
+        _notify(Area::Session | Area::Navigation);
         if (storeFailure) std::rethrow_exception(storeFailure);
         co_return false;
     }
     _setUser(user);
     _enforceNavigationAccess();
-    notifyListeners();
+    _notify(Area::Session | Area::Navigation);
     co_return json::isTrue(*_user, "email_verified");
 }
 
@@ -191,7 +189,7 @@ QCoro::Task<> AppController::updateProfile(Json fields) {
     if (!user.is_object()) throw ApiException::malformed();
     if (!_isCurrentSession(generation)) co_return;
     _setUser(user);
-    notifyListeners();
+    _notify(Area::Session);
 }
 
 }  // namespace torvan

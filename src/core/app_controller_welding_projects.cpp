@@ -19,27 +19,17 @@ QString requirementPath(qint64 projectId, qint64 requirementId) {
 
 QCoro::Task<> AppController::loadWeldingProjects() {
     if (!isSignedIn()) {
-        _weldingProjects.clear();
-        notifyListeners();
+        _projects.items.clear();
+        _notify(Area::Projects);
         co_return;
     }
-    _projectsLoading = true;
-    notifyListeners();
-
     const quint64 generation = _sessionGeneration;
-    try {
+    co_await _trackLoad(&_projects, Area::Projects, true, [this, generation]() -> QCoro::Task<> {
         const Json answer = co_await _api.getJson(QStringLiteral("/welding-projects"));
-        if (_isCurrentSession(generation)) {
-            _weldingProjects = _mapList(json::at(answer, "items"));
-            co_await _saveWeldingWorkspaceCache();
-        }
-    } catch (...) {
-        _projectsLoading = false;
-        notifyListeners();
-        throw;
-    }
-    _projectsLoading = false;
-    notifyListeners();
+        if (!_isCurrentSession(generation)) co_return;
+        _projects.items = _mapList(json::at(answer, "items"));
+        co_await _saveWeldingWorkspaceCache();
+    });
 }
 
 QCoro::Task<Json> AppController::_storeProjectAnswer(QCoro::Task<Json> request) {

@@ -19,61 +19,34 @@ QString recordPath(qint64 id) {
 
 QCoro::Task<> AppController::loadWeldingRecords(QString kind, QString search) {
     if (!isSignedIn()) {
-        _weldingRecords.clear();
-        notifyListeners();
+        _records.items.clear();
+        _notify(Area::Workspace);
         co_return;
     }
-    _recordsLoading = true;
-    notifyListeners();
-
-    QStringList query;
-    if (!kind.isEmpty()) query << QStringLiteral("kind=") + json::encodeQueryComponent(kind);
-    const QString trimmedSearch = search.trimmed();
-    if (!trimmedSearch.isEmpty()) {
-        query << QStringLiteral("search=") + json::encodeQueryComponent(trimmedSearch);
-    }
-    QString path = QStringLiteral("/welding-records");
-    if (!query.isEmpty()) path += u'?' + query.join(u'&');
-
+    const QString path = QStringLiteral("/welding-records")
+                         + json::queryString({{"kind", kind}, {"search", search.trimmed()}});
     const quint64 generation = _sessionGeneration;
-    try {
+    co_await _trackLoad(&_records, Area::Workspace, true, [this, path, generation]() -> QCoro::Task<> {
         const Json answer = co_await _api.getJson(path);
-        if (_isCurrentSession(generation)) {
-            _weldingRecords = _mapList(json::at(answer, "items"));
-            co_await _saveWeldingWorkspaceCache();
-        }
-    } catch (...) {
-        _recordsLoading = false;
-        notifyListeners();
-        throw;
-    }
-    _recordsLoading = false;
-    notifyListeners();
+        if (!_isCurrentSession(generation)) co_return;
+        _records.items = _mapList(json::at(answer, "items"));
+        co_await _saveWeldingWorkspaceCache();
+    });
 }
 
 QCoro::Task<> AppController::loadWelderDashboard() {
     if (!isSignedIn()) {
-        _welderDashboard = Json::object();
-        notifyListeners();
+        _dashboard.items = Json::object();
+        _notify(Area::Workspace);
         co_return;
     }
-    _dashboardLoading = true;
-    notifyListeners();
-
     const quint64 generation = _sessionGeneration;
-    try {
+    co_await _trackLoad(&_dashboard, Area::Workspace, true, [this, generation]() -> QCoro::Task<> {
         Json answer = co_await _api.getJson(QStringLiteral("/welder-dashboard"));
-        if (_isCurrentSession(generation)) {
-            _welderDashboard = std::move(answer);
-            co_await _saveWeldingWorkspaceCache();
-        }
-    } catch (...) {
-        _dashboardLoading = false;
-        notifyListeners();
-        throw;
-    }
-    _dashboardLoading = false;
-    notifyListeners();
+        if (!_isCurrentSession(generation)) co_return;
+        _dashboard.items = std::move(answer);
+        co_await _saveWeldingWorkspaceCache();
+    });
 }
 
 QCoro::Task<Json> AppController::loadWeldingRecord(qint64 id) {

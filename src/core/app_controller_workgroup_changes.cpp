@@ -20,9 +20,7 @@ QString groupPath(qint64 groupId, const char* collection, qint64 entryId) {
 
 // The "id" of the group under "group", when there is one.
 std::optional<qint64> answerGroupId(const Json& answer) {
-    const Json& group = json::at(answer, "group");
-    if (!group.is_object() || !json::isNumber(group, "id")) return std::nullopt;
-    return json::integer(group, "id");
+    return json::optionalInteger(json::at(answer, "group"), "id");
 }
 
 }  // namespace

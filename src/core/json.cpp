@@ -177,6 +177,26 @@ QString percentEncode(const QString& value, bool blankAsPlus, bool keepDot) {
 
 QString encodeQueryComponent(const QString& value) { return percentEncode(value, true, true); }
 
+QString queryString(const std::vector<QueryPart>& parts) {
+    QString query;
+    for (const QueryPart& part : parts) {
+        if (part.value.isEmpty() && !part.keepEmpty) continue;
+        query += query.isEmpty() ? u'?' : u'&';
+        query += QLatin1String(part.key) + u'=' + encodeQueryComponent(part.value);
+    }
+    return query;
+}
+
+std::optional<qint64> optionalInteger(const Json& value, bool parseText) {
+    if (value.is_number()) return integer(value);
+    if (parseText && value.is_string()) return parseDecimal(text(value));
+    return std::nullopt;
+}
+
+std::optional<qint64> optionalInteger(const Json& record, const char* key, bool parseText) {
+    return optionalInteger(at(record, key), parseText);
+}
+
 QString encodePathSegment(const QString& value) {
     // "." and ".." would climb the path; their dots are encoded too.
     const bool dotSegment = value == u"." || value == u"..";

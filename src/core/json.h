@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include <string_view>
 #include <vector>
@@ -66,6 +67,12 @@ JsonList mapList(Json&& value);
 // ignored; what does not parse gives `fallback`.
 qint64 intValue(const Json& value, qint64 fallback);
 
+// An id or count that may be missing: a number's integer part; with
+// `parseText`, also a text read by intValue's rules; none for anything else.
+std::optional<qint64> optionalInteger(const Json& value, bool parseText = false);
+// The key is a `const char*` so that (record, "key") never picks the (value, bool) form.
+std::optional<qint64> optionalInteger(const Json& record, const char* key, bool parseText = false);
+
 // A JSON object or an empty one, for building request bodies.
 inline Json emptyObject() { return Json::object(); }
 
@@ -78,6 +85,16 @@ QString encodeQueryComponent(const QString& value);
 // URL path segment: UTF-8, A-Z a-z 0-9 - . _ ~ kept, the rest %XX; the values
 // "." and ".." come out fully encoded.
 QString encodePathSegment(const QString& value);
+
+// One key and value of a query; an empty value is left out unless `keepEmpty`.
+struct QueryPart {
+    const char* key;
+    QString value;
+    bool keepEmpty = false;
+};
+// "?key=value&…" with the values encoded by encodeQueryComponent, in the
+// order given; empty when no part is left.
+QString queryString(const std::vector<QueryPart>& parts);
 
 }  // namespace json
 }  // namespace torvan

@@ -99,6 +99,7 @@ void AccountSwitchTest::nothingOfTheFirstUserReachesTheSecond() {
         rig.script.answer("GET", "/api/auth/me", jsonAnswer(Json{{"user", userRecord(7)}}));
         rig.script.answer("GET", "/api/welding-projects", jsonAnswer(Json{{"message", "Сбой"}}, 500));
         runTask(controller.initialize());
+        controller.flushNotifications();
     } else {
         rig.signIn(userRecord(7), QStringLiteral("tok-a"));
     }
@@ -109,6 +110,7 @@ void AccountSwitchTest::nothingOfTheFirstUserReachesTheSecond() {
     switch (ending) {
     case Ending::SignOut:
         runTask(controller.logout());
+        controller.flushNotifications();
         break;
     case Ending::FailedListAtRestore:
         break;  // still signed in: the next user signs in over it
@@ -119,6 +121,7 @@ void AccountSwitchTest::nothingOfTheFirstUserReachesTheSecond() {
     case Ending::RefusedToken:
         rig.script.answer("GET", "/api/auth/me", jsonAnswer(Json{{"message", "Требуется вход"}}, 401));
         runTask(controller.restoreSession());
+        controller.flushNotifications();
         break;
     }
     if (ending != Ending::FailedListAtRestore) {
@@ -162,6 +165,7 @@ void AccountSwitchTest::aFailedListKeepsTheRestoredUserSignedIn() {
     rig.script.answer("GET", "/api/auth/me", jsonAnswer(Json{{"user", userRecord(7)}}));
     rig.script.answer("GET", "/api/notifications", jsonAnswer(Json{{"message", "Сбой"}}, 502));
     runTask(rig.controller->initialize());
+    rig.controller->flushNotifications();
     QVERIFY(rig.controller->isSignedIn());
     QCOMPARE(rig.controller->myPublications().size(), std::size_t(1));
     QVERIFY(rig.store.entries().contains(ApiClient::kTokenKey));
@@ -174,10 +178,12 @@ void AccountSwitchTest::aRestoreThatFailsForgetsTheTokenForThisRunOnly() {
     rig.store.setEntry(ApiClient::kTokenKey, QStringLiteral("tok-a"));
     rig.script.answer("GET", "/api/auth/me", jsonAnswer(Json{{"message", "Сбой"}}, 503));
     runTask(rig.controller->initialize());
+    rig.controller->flushNotifications();
     QVERIFY(!rig.controller->isSignedIn());
     // No later request of this run carries the unconfirmed token; the next start tries again.
     QVERIFY(!rig.controller->api().accessToken());
     runTask(rig.controller->loadFeed(true));
+    rig.controller->flushNotifications();
     QVERIFY(!rig.service.requests().last().hasHeader("Authorization"));
     QCOMPARE(rig.store.entries().value(ApiClient::kTokenKey), QStringLiteral("tok-a"));
 }

@@ -162,6 +162,7 @@ void MainShellTest::marketTabIsCreatedForAnAdministrator() {
     QCOMPARE(s.shell()->tabView(0), feed);  // the other tabs are kept
 
     runTask(s.controller().logout());
+    s.controller().flushNotifications();
     QApplication::processEvents();
     QVERIFY(!qobject_cast<MarketScreen*>(s.shell()->tabView(2)));
     QCOMPARE(s.shell()->currentTab(), 0);
@@ -219,6 +220,7 @@ void MainShellTest::offlineMarkFollowsTheController() {
     QVERIFY(!mark->isVisible());
     s.rig.script.answer("GET", "/api/publications?per_page=20&page=1", jsonAnswer(Json::object(), 503));
     runTask(s.controller().loadFeed(true));
+    s.controller().flushNotifications();
     QVERIFY(s.controller().offline());
     QVERIFY(mark->isVisible());
     QCOMPARE(mark->toolTip(), QStringLiteral("Офлайн-режим"));
@@ -233,12 +235,14 @@ void MainShellTest::splashUntilInitializedOrFeedHoldsEntries() {
 
     // The first feed page alone is enough.
     runTask(s.controller().loadFeed(true));
+    s.controller().flushNotifications();
     QVERIFY(root->isShowingShell());
     MainShell* shell = root->shell();
 
     // An empty feed before start-up has ended brings the splash back; the shell is kept.
     s.rig.script.answer("GET", "/api/publications?per_page=20&page=1", jsonAnswer(listOf({})));
     runTask(s.controller().loadFeed(true));
+    s.controller().flushNotifications();
     QVERIFY(s.controller().feed().empty());
     QVERIFY(!root->isShowingShell());
     QVERIFY(root->splash()->isVisible());
@@ -303,6 +307,7 @@ void MainShellTest::screenshots() {
     s.rig.signIn(Json{{"id", 7}, {"role", "admin"}, {"display_name", "Иван Петров"}, {"city", "Казань"}});
     s.rig.script.answer("GET", "/api/publications?per_page=20&page=1", jsonAnswer(Json::object(), 503));
     runTask(s.controller().loadFeed(true));
+    s.controller().flushNotifications();
     s.window(width, height);
     saveScreenshot(s.app.get(), QStringLiteral("shell-%1x%2-%3").arg(width).arg(height).arg(dark ? "dark" : "light"));
     if (width < 1100) {

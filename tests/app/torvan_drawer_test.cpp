@@ -101,6 +101,7 @@ void TorvanDrawerTest::headerShowsTheUser() {
 
     // Neither headline nor city: the name line only.
     runTask(s.controller().logout());
+    s.controller().flushNotifications();
     s.rig.signIn(Json{{"id", 8}, {"role", "user"}, {"display_name", "Пётр"}}, QStringLiteral("token-2"));
     QCOMPARE(first->text(), QStringLiteral("Пётр"));
     QVERIFY(second->isHidden());

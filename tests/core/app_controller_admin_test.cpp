@@ -47,6 +47,7 @@ void AppControllerAdminTest::overviewIsForStaffOnly() {
     scriptOverview(rig);
     if (!role.isEmpty()) rig.signIn(userRecord(3, role.toUtf8().constData()));
     rig.service.clearRequests();
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     if (allowed) {
         runTask(rig.controller->loadAdminOverview());
@@ -61,6 +62,7 @@ void AppControllerAdminTest::overviewIsForStaffOnly() {
         }
         QVERIFY(rig.service.requests().isEmpty());
     }
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 
@@ -95,6 +97,7 @@ void AppControllerAdminTest::overviewFailsAsAWhole() {
 void AppControllerAdminTest::competencyReviewSendsTrimmedReason() {
     ControllerRig rig;
     rig.script.answer("POST", "/api/admin/engineering-competencies/5/review", jsonAnswer(Json{{"ok", true}}));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->reviewEngineeringCompetency(5, QStringLiteral("rejected"),
                                                         QStringLiteral("  Нет удостоверения НАКС \n")));
@@ -102,6 +105,7 @@ void AppControllerAdminTest::competencyReviewSendsTrimmedReason() {
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(request.target, QByteArray("/api/admin/engineering-competencies/5/review"));
     QCOMPARE(request.body, QByteArray(R"({"status":"rejected","reason":"Нет удостоверения НАКС"})"));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 
     rig.script.answer("POST", "/api/admin/engineering-competencies/5/review", jsonAnswer(Json{{"message", "Нет прав."}}, 403));

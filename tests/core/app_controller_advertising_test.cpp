@@ -37,6 +37,8 @@ void AppControllerAdvertisingTest::failedLoadShowsHouseAdvertisementEverywhere()
     rig.script.answer("GET", kAds, FakeAnswer::dropped());
     runTask(rig.controller->loadAds());
 
+    rig.controller->flushNotifications();
+
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     const Json ad = rig.controller->adForPlacement(placement);
     // Always the secure scheme, whatever the built-in origin says.
@@ -54,6 +56,7 @@ void AppControllerAdvertisingTest::failedLoadShowsHouseAdvertisementEverywhere()
                      {"cta_label", "Разместить рекламу"},
                      {"tracking_token", ""}};
     QCOMPARE(dump(ad), dump(expected));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 
@@ -113,9 +116,11 @@ void AppControllerAdvertisingTest::failedAdEventRaisesNothing() {
     ControllerRig rig;
     rig.script.answer("POST", "/api/ads/12/events",
                       dropped ? FakeAnswer::dropped() : jsonAnswer(Json{{"message", "Сбой"}}, 500));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->trackAdEvent(Json{{"id", 12}, {"tracking_token", "t"}}, QStringLiteral("impression")));
     QVERIFY(!rig.service.requestsTo("/api/ads/12/events").isEmpty());
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 

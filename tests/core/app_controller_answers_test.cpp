@@ -56,6 +56,7 @@ void AppControllerAnswersTest::answersAreSortedByCreationText() {
                                          Json{{"id", 3}, {"created_at", "2026-12-15T08:00:00Z"}},
                                          Json{{"id", 4}, {"created_at", nullptr}},
                                          Json{{"id", 5}, {"created_at", "2026-12-16T09:59:59Z"}}})));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     const JsonList answers = runTask(rig.controller->loadAnswers(5));
     QStringList order;
@@ -63,6 +64,7 @@ void AppControllerAnswersTest::answersAreSortedByCreationText() {
     QCOMPARE(order.mid(0, 3), QStringList({"3", "5", "1"}));
     QCOMPARE(QSet<QString>(order.begin() + 3, order.end()), QSet<QString>({"2", "4"}));
     QCOMPARE(dump(rig.controller->answersByQuestion().value(5)), dump(Json(answers)));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
 }
 

@@ -150,6 +150,7 @@ void AppControllerCachesTest::failedFeedCacheWriteKeepsTheLoadedFeed() {
     ControllerRig rig(blocker + QStringLiteral("/preferences.json"));
     rig.script.answer("GET", "/api/publications?per_page=20&page=1",
                    jsonAnswer(Json{{"items", {{{"id", 1}}}}, {"pagination", {{"page", 1}, {"pages", 4}}}}));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     runTask(rig.controller->loadFeed(true));  // raises nothing
@@ -158,6 +159,7 @@ void AppControllerCachesTest::failedFeedCacheWriteKeepsTheLoadedFeed() {
     QCOMPARE(rig.controller->feedPages(), 4);
     QVERIFY(!rig.controller->offline());
     QVERIFY(!rig.controller->feedRefreshing());
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 2);
 }
 

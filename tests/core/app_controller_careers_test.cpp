@@ -72,6 +72,7 @@ void AppControllerCareersTest::vacancyApplicationsReplaceTheVacancysList() {
     rig.script.answer("GET", "/api/publications/43/applications", jsonAnswer(listOf({Json{{"id", 9}}})));
     runTask(rig.controller->loadVacancyApplications(43));
     rig.service.clearRequests();
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     const JsonList first = runTask(rig.controller->loadVacancyApplications(42));
@@ -82,6 +83,7 @@ void AppControllerCareersTest::vacancyApplicationsReplaceTheVacancysList() {
 
     QCOMPARE(sentRequests(rig), QStringList({"GET /api/publications/42/applications",
                                              "GET /api/publications/42/applications"}));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 2);
     QCOMPARE(dump(second), dump(R"([{"id":3}])"));
     QCOMPARE(dump(rig.controller->vacancyApplications().value(42)), dump(R"([{"id":3}])"));

@@ -77,6 +77,7 @@ void AppControllerCommunityTest::conversationWithoutIdIsMalformed() {
 void AppControllerCommunityTest::messagesAreStoredThenReportedRead() {
     ControllerRig rig;
     signInForChat(rig);
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     QVERIFY(runTask(rig.controller->loadMessages(44)));
     QCOMPARE(rig.requestTargets(), QStringList({"/api/conversations/44/messages", "/api/conversations/44/read"}));
@@ -108,10 +109,12 @@ void AppControllerCommunityTest::failedMessagesLoadKeepsTheList() {
     runTask(rig.controller->loadMessages(44));
     rig.script.answer("GET", "/api/conversations/44/messages", jsonAnswer(Json{{"message", "Сбой"}}, 502));
     rig.service.clearRequests();
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     QVERIFY(!runTask(rig.controller->loadMessages(44)));
     QCOMPARE(rig.requestTargets(), QStringList({"/api/conversations/44/messages"}));
     QCOMPARE(rig.controller->messagesByConversation().value(44).size(), std::size_t(1));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 

@@ -30,10 +30,12 @@ void AppControllerDirectoriesTest::cities() {
     ControllerRig rig;
     rig.script.answer("GET", "/api/map-directory",
                       jsonAnswer(Json{{"items", {{{"city", "Омск"}, {"count", 4}, {"vacancies", 2}}, 7}}}));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     const JsonList cities = runTask(rig.controller->loadDirectoryCities(type));
     QCOMPARE(rig.service.lastRequest().target, target);
     QCOMPARE(dump(Json(cities)), dump(R"([{"city":"Омск","count":4,"vacancies":2}])"));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 

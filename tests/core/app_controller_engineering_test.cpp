@@ -110,6 +110,7 @@ void AppControllerEngineeringTest::workflowOperationsSendAndReturnTheProject() {
     ControllerRig rig;
     rig.script.answer(request.section(u' ', 0, 0).toLatin1(), request.section(u' ', 1),
                       jsonAnswer(Json{{"project", kWorkflow}, {"ok", true}}));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     const Json workflow = runTask(workflowCalls().value(call)(*rig.controller));
@@ -119,6 +120,7 @@ void AppControllerEngineeringTest::workflowOperationsSendAndReturnTheProject() {
     const QByteArray sent = rig.service.lastRequest().body;
     QCOMPARE(sent.isEmpty() ? QString() : dump(Json::parse(sent.toStdString())), body);
     QCOMPARE(dump(workflow), dump(kWorkflow));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 
@@ -243,6 +245,7 @@ void AppControllerEngineeringTest::professionalDocumentUpload() {
     rig.service.clearRequests();
     const QString path = writeFile(rig, QStringLiteral("naks.jpg"), "jpeg-bytes");
     rig.script.answer("POST", "/api/professional-documents", jsonAnswer(Json{{"document", {{"id", 3}}}}, 201));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     runTask(rig.controller->uploadProfessionalDocument(path, title, QStringLiteral("naks")));
@@ -254,6 +257,7 @@ void AppControllerEngineeringTest::professionalDocumentUpload() {
     QCOMPARE(QString::fromUtf8(request.parts.at(1).body), sentTitle);
     QCOMPARE(request.parts.at(2).body, QByteArray("jpeg-bytes"));
     QCOMPARE(request.header("Authorization"), QByteArray("Bearer token-1"));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 

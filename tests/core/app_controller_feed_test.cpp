@@ -1,4 +1,5 @@
 #include "core/app_controller_fixture.h"
+#include "core/publication_page_query.h"
 #include "core/async.h"
 #include "support/json_compare.h"
 
@@ -165,9 +166,11 @@ void AppControllerFeedTest::eachFeedLoadClearsOnlyItsOwnFlag() {
     runTask(rig.controller->loadFeed(true));
     QVERIFY(!rig.controller->feedRefreshing());
     QVERIFY(rig.controller->feedLoadingMore());  // the next page is still on its way
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(std::move(next));
     QVERIFY(!rig.controller->feedLoadingMore());
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
     QCOMPARE(dump(rig.controller->feed()), dump(R"([{"id":10}])"));
 }
@@ -280,9 +283,11 @@ void AppControllerFeedTest::publicationFacetsQuery() {
 void AppControllerFeedTest::publicationIsTheItem() {
     ControllerRig rig;
     rig.script.answer("GET", "/api/publications/42", jsonAnswer(Json{{"item", {{"id", 42}, {"title", "Стык"}}}}));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     const Json item = runTask(rig.controller->loadPublication(42));
     QCOMPARE(dump(item), dump(R"({"id":42,"title":"Стык"})"));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 

@@ -136,6 +136,8 @@ struct ControllerRig {
         script.answer("POST", "/api/auth/login",
                    jsonAnswer(Json{{"access_token", token.toStdString()}, {"user", user}}));
         runTask(controller->login(QStringLiteral("a@b.ru"), QStringLiteral("pw")));
+        // The sign-in's own notification is out before the test watches for others.
+        controller->flushNotifications();
     }
 
     FakeService service;

@@ -53,10 +53,13 @@ void AppControllerLoadersTest::feedPagesForwardAndStopsAtTheLastPage() {
     QCOMPARE(dump(rig.controller->feed()), dump(R"([{"id":1},{"id":2}])"));
     QCOMPARE(rig.controller->feedPage(), 2);
 
+    rig.controller->flushNotifications();
+
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     const int sent = rig.service.requests().size();
     runTask(rig.controller->loadFeed());
     QCOMPARE(rig.service.requests().size(), sent);
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 
@@ -128,10 +131,12 @@ void AppControllerLoadersTest::failedDirectoryTypeKeepsItsList() {
     runTask(rig.controller->loadPublicationDirectories());
     rig.script.answer("GET", "/api/publications", jsonAnswer(page({Json{{"id", 2}}}, {})));
     rig.script.answer("GET", "/api/publications?per_page=50&page=1&type=order", jsonAnswer(Json::object(), 500));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     runTask(rig.controller->loadPublicationDirectories());
 
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
     const auto& directories = rig.controller->publicationDirectories();
     QCOMPARE(directories.keys(), QStringList({"listing", "order", "question"}));
@@ -190,9 +195,11 @@ void AppControllerLoadersTest::failedAdsEmptyWithoutNotifying() {
     rig.script.answer("GET", "/api/ads", jsonAnswer(listOf({Json{{"id", 1}, {"placement", "feed_top"}}})));
     runTask(rig.controller->loadAds());
     rig.script.answer("GET", "/api/ads", jsonAnswer(Json::object(), 502));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->loadAds());
     QVERIFY(rig.controller->adsByPlacement().isEmpty());
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 
@@ -210,24 +217,29 @@ void AppControllerLoadersTest::communityKeepsMembersWhenCompaniesFail() {
     runTask(rig.controller->loadCommunity());
     rig.script.answer("GET", "/api/users", jsonAnswer(listOf({Json{{"id", 2}}})));
     rig.script.answer("GET", "/api/companies", jsonAnswer(Json::object(), 500));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->loadCommunity());
     QCOMPARE(dump(rig.controller->communityUsers()), dump(R"([{"id":1}])"));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 
 void AppControllerLoadersTest::signedOutOwnListsSendNothing() {
     ControllerRig rig;
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->loadMyPublications());
     runTask(rig.controller->loadMyApplications());
     runTask(rig.controller->loadNotifications());
     runTask(rig.controller->loadConversations());
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
     runTask(rig.controller->loadWeldingRecords());
     runTask(rig.controller->loadWelderDashboard());
     runTask(rig.controller->loadWeldingProjects());
     runTask(rig.controller->loadWorkgroups());
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 4);
     QVERIFY(rig.service.requests().isEmpty());
 }
@@ -256,8 +268,10 @@ void AppControllerLoadersTest::failedWeldingRecordsKeepTheList() {
     ControllerRig rig;
     rig.signIn(userRecord(7));
     rig.script.answer("GET", "/api/welding-records", jsonAnswer(Json{{"message", "Сбой"}}, 503));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     QVERIFY_THROWS_EXCEPTION(ApiException, runTask(rig.controller->loadWeldingRecords()));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 2);
     QVERIFY(!rig.controller->recordsLoading());
     QCOMPARE(dump(rig.controller->weldingRecords()), dump(R"([{"id":41}])"));

@@ -1,4 +1,6 @@
 #include "core/app_controller_fixture.h"
+#include "core/knowledge_resource_query.h"
+#include "core/normative_document_query.h"
 #include "support/expect_api_error.h"
 #include "support/json_compare.h"
 
@@ -86,6 +88,7 @@ void AppControllerNormativesTest::rawAnswersComeBackAsTheyCame() {
     ControllerRig rig;
     const Json answer = {{"stats", {{"documents", 120}}}, {"items", Json::array({1, "x"})}};
     rig.script.answer("GET", target, jsonAnswer(answer));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     Json returned;
     if (target.endsWith(u"overview")) {
@@ -97,6 +100,7 @@ void AppControllerNormativesTest::rawAnswersComeBackAsTheyCame() {
     }
     QCOMPARE(sentRequests(rig), QStringList({"GET " + target}));
     QCOMPARE(dump(returned), dump(answer));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 
@@ -233,9 +237,11 @@ void AppControllerNormativesTest::dotSegmentsNeverLeaveTheirPlace() {
 
 void AppControllerNormativesTest::profilesNeedSignInButNoRequestWhenSignedOut() {
     ControllerRig rig;
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     QVERIFY(runTask(rig.controller->loadNormativeProfiles()).empty());
     QVERIFY(rig.service.requests().isEmpty());
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 

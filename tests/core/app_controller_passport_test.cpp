@@ -69,9 +69,11 @@ void AppControllerPassportTest::passportAnswerComesBackAsItCame() {
                          {"user", {{"id", 5}}},
                          {"trust", {{"score", 80}}}};
     rig.script.answer("GET", "/api/specialist-passports/SP-1", jsonAnswer(answer));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     QCOMPARE(dump(runTask(rig.controller->loadSpecialistPassport(QStringLiteral("SP-1")))), dump(answer));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
     QVERIFY(!rig.service.lastRequest().hasHeader("Authorization"));
 

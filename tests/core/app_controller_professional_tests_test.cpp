@@ -1,4 +1,6 @@
 #include "core/app_controller_fixture.h"
+#include "core/professional_test_answers.h"
+#include "core/professional_test_query.h"
 #include "support/expect_api_error.h"
 
 #include <QElapsedTimer>
@@ -100,11 +102,13 @@ void AppControllerProfessionalTestsTest::catalogueResultKeepsTestsFacetsAndPagin
     ControllerRig rig;
     rig.script.answer("GET", "/api/professional-tests", jsonAnswer(Json::parse(tests.toStdString())));
     rig.script.answer("GET", "/api/professional-test-facets", jsonAnswer(Json::parse(facets.toStdString())));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     const Json result = runTask(rig.controller->loadProfessionalTests({}));
 
     QCOMPARE(dump(result), dump(expected.toUtf8().constData()));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 

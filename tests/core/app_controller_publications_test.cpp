@@ -167,6 +167,7 @@ void AppControllerPublicationsTest::archiveDeletesThenRefreshes() {
     ControllerRig rig;
     scriptCreation(rig);
     rig.script.answer("DELETE", "/api/publications/7", FakeAnswer::empty());
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->archivePublication(7));
     const auto& first = rig.service.requests().first();

@@ -74,6 +74,7 @@ void AppControllerSessionTest::loginSendsTrimmedEmailAndLoadsTheUsersLists() {
     scriptUserLoads(rig.script);
     rig.script.answer("POST", "/api/auth/login",
                    jsonAnswer(Json{{"access_token", "tok"}, {"user", userRecord(7)}}));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     const auto challenge = runTask(rig.controller->login(QStringLiteral("  w@b.ru \t"), QStringLiteral(" p w ")));
@@ -198,10 +199,12 @@ void AppControllerSessionTest::logoutWithServiceUnreachable() {
     rig.signIn(userRecord(7));
     QVERIFY(!rig.controller->weldingRecords().empty());
     rig.script.answer("POST", "/api/auth/logout", FakeAnswer::dropped());
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     runTask(rig.controller->logout());
 
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
     QVERIFY(!rig.controller->user());
     QVERIFY(!rig.controller->api().accessToken());
@@ -246,10 +249,12 @@ void AppControllerSessionTest::logoutFinishesLocallyWhenTheTokenCannotBeDeleted(
     rig.signIn(userRecord(7));
     rig.script.answer("POST", "/api/auth/logout", jsonAnswer(Json::object()));
     rig.store.setFailing(true);
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     QVERIFY_THROWS_EXCEPTION(StoreError, runTask(rig.controller->logout()));
 
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
     QVERIFY(!rig.controller->user());
     QVERIFY(!rig.controller->api().accessToken());
@@ -273,9 +278,11 @@ void AppControllerSessionTest::verificationRefresh() {
     Json user = userRecord(7);
     user["email_verified"] = Json::parse(flag.toStdString());
     rig.script.answer("GET", "/api/auth/me", jsonAnswer(Json{{"user", user}}));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     QCOMPARE(runTask(rig.controller->refreshAccountVerification()), verified);
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
     QVERIFY(rig.controller->isSignedIn());
 }
@@ -315,12 +322,14 @@ void AppControllerSessionTest::profileUpdateReplacesTheUser() {
     Json updated = userRecord(7, "user");
     updated["city"] = "Омск";
     rig.script.answer("PATCH", "/api/profile", jsonAnswer(Json{{"user", updated}}));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     runTask(rig.controller->updateProfile(Json{{"city", "Омск"}, {"phone", "+7"}}));
 
     QCOMPARE(QString::fromUtf8(rig.service.lastRequest().body), QStringLiteral(R"({"city":"Омск","phone":"+7"})"));
     QCOMPARE(dump(*rig.controller->user()), dump(updated));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
     QCOMPARE(rig.controller->navigationIndex(), 2);  // not checked here
 }

@@ -103,6 +103,7 @@ void AppControllerShiftsTest::changesReloadTheDashboard() {
     const QString target = request.section(u' ', 1);
     rig.script.answer(method.toLatin1(), target, jsonAnswer(Json{{"ok", true}}));
     const Json sent = body.isEmpty() ? Json::object() : Json::parse(body.toStdString());
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     if (operation == u"update") runTask(rig.controller->updateWelderShift(31, sent));
@@ -113,6 +114,7 @@ void AppControllerShiftsTest::changesReloadTheDashboard() {
     QCOMPARE(sentRequests(rig), QStringList({request, "GET /api/welder-dashboard"}));
     QCOMPARE(bodyText(rig.service.requests().first()), body);
     QCOMPARE(dump(rig.controller->welderDashboard()), dump(R"({"current_shift":{"id":31}})"));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 2);  // the reload's start and end
 }
 

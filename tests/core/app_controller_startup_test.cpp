@@ -262,9 +262,11 @@ void AppControllerStartupTest::marketTabNeedsAnAdministrator() {
     QCOMPARE(rig.controller->navigationIndex(), 3);
 
     rig.signIn(userRecord(1, "admin"));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     rig.controller->setNavigationIndex(2);
     QCOMPARE(rig.controller->navigationIndex(), 2);
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
 
     // The role changes on the service; the next change of user leaves the market tab.

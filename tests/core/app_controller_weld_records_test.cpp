@@ -205,17 +205,21 @@ void AppControllerWeldRecordsTest::loadRecordReturnsTheItem() {
     signInWithFreshLists(rig);
     rig.script.answer("GET", "/api/welding-records/15",
                       jsonAnswer(Json{{"item", {{"id", 15}, {"checklist", {{"fitup", true}}}}}}));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     const Json record = runTask(rig.controller->loadWeldingRecord(15));
     QCOMPARE(dump(record), dump(R"({"id":15,"checklist":{"fitup":true}})"));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
 }
 
 void AppControllerWeldRecordsTest::dashboardLoadReplacesAndCaches() {
     ControllerRig rig;
     signInWithFreshLists(rig);
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->loadWelderDashboard());
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 2);
     QVERIFY(!rig.controller->dashboardLoading());
     QCOMPARE(dump(rig.controller->welderDashboard()), dump(R"({"shifts":3})"));
@@ -228,8 +232,10 @@ void AppControllerWeldRecordsTest::failedDashboardKeepsThePrevious() {
     ControllerRig rig;
     signInWithFreshLists(rig);
     rig.script.answer("GET", "/api/welder-dashboard", jsonAnswer(Json{{"message", "Сбой"}}, 500));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     QVERIFY_THROWS_EXCEPTION(ApiException, runTask(rig.controller->loadWelderDashboard()));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 2);
     QVERIFY(!rig.controller->dashboardLoading());
     QCOMPARE(dump(rig.controller->welderDashboard()), dump(R"({"shifts":2})"));
@@ -241,9 +247,11 @@ void AppControllerWeldRecordsTest::signedOutDashboardIsEmptied() {
     // Signed out without sign-out itself: the token is gone, the lists are not.
     runTask(rig.controller->api().clearToken());
     rig.service.clearRequests();
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->loadWelderDashboard());
     runTask(rig.controller->loadWeldingRecords());
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 2);
     QCOMPARE(dump(rig.controller->welderDashboard()), dump("{}"));
     QVERIFY(rig.controller->weldingRecords().empty());
@@ -270,9 +278,11 @@ void AppControllerWeldRecordsTest::defectQuery() {
     ControllerRig rig;  // the catalogue is public: nobody signs in
     rig.script.answer("GET", "/api/welding-reference/defects",
                       jsonAnswer(listOf({Json{{"code", "2011"}}, Json{{"code", "1001"}}})));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->loadWeldingDefects(process, search));
     QCOMPARE(rig.service.lastRequest().target, target);
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 2);
     QVERIFY(!rig.controller->defectsLoading());
     QCOMPARE(dump(rig.controller->weldingDefects()), dump(R"([{"code":"2011"},{"code":"1001"}])"));

@@ -107,6 +107,7 @@ void AppControllerWeldingProjectsTest::changeStoresTheAnsweredProject() {
     const Json project = {{"id", answeredId}, {"title", "Мост"}, {"revision", 4}};
     rig.script.answer(request.section(u' ', 0, 0).toLatin1(), request.section(u' ', 1),
                       jsonAnswer(Json{{"project", project}}));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
 
     const Json returned = runTask(changes().value(change)(*rig.controller));
@@ -116,6 +117,7 @@ void AppControllerWeldingProjectsTest::changeStoresTheAnsweredProject() {
     QCOMPARE(dump(returned), dump(project));
     QCOMPARE(projectIds(*rig.controller), order);
     QCOMPARE(dump(rig.controller->weldingProjects().at(order.indexOf(answeredId))), dump(project));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
     // The workspace entry follows on its own.
     QTRY_COMPARE(dump(cachedProjects(rig)), dump(Json(rig.controller->weldingProjects())));
@@ -208,6 +210,7 @@ void AppControllerWeldingProjectsTest::failedChangeStoresNothing() {
     ControllerRig rig;
     signInWithProjects(rig);
     rig.script.answer("POST", "/api/welding-projects/52/rotate-link", jsonAnswer(Json{{"message", "Нет прав"}}, 403));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     try {
         runTask(rig.controller->rotateWeldingProjectLink(52));
@@ -216,6 +219,7 @@ void AppControllerWeldingProjectsTest::failedChangeStoresNothing() {
         QCOMPARE(e.message, QStringLiteral("Нет прав"));
         QCOMPARE(e.statusCode, 403);
     }
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
     QCOMPARE(projectIds(*rig.controller), QList<qint64>({51, 52, 53}));
 }
@@ -238,8 +242,10 @@ void AppControllerWeldingProjectsTest::signedOutListLoadEmptiesWithoutARequest()
     signInWithProjects(rig);
     runTask(rig.controller->api().clearToken());
     rig.service.clearRequests();
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->loadWeldingProjects());
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
     QVERIFY(rig.controller->weldingProjects().empty());
     QVERIFY(rig.service.requests().isEmpty());
@@ -249,8 +255,10 @@ void AppControllerWeldingProjectsTest::failedListLoadKeepsTheList() {
     ControllerRig rig;
     signInWithProjects(rig);
     rig.script.answer("GET", "/api/welding-projects", jsonAnswer(Json{{"message", "Сбой"}}, 500));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     QVERIFY_THROWS_EXCEPTION(ApiException, runTask(rig.controller->loadWeldingProjects()));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 2);
     QVERIFY(!rig.controller->projectsLoading());
     QCOMPARE(projectIds(*rig.controller), QList<qint64>({51, 52, 53}));

@@ -187,10 +187,12 @@ void AppControllerWorkgroupsTest::reloadFailureAfterAChangeIsPassedOn() {
 void AppControllerWorkgroupsTest::selectReplacesTheGroup() {
     ControllerRig rig;
     signInWithGroups(rig);
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->selectWorkgroup(3));
     QCOMPARE(sentRequests(rig), QStringList({"GET /api/workgroups/3"}));
     QCOMPARE(dump(rig.controller->workgroup()), dump(R"({"id":3,"name":"Цех"})"));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 2);
     QVERIFY(!rig.controller->workgroupsLoading());
 }
@@ -199,8 +201,10 @@ void AppControllerWorkgroupsTest::failedSelectKeepsTheGroup() {
     ControllerRig rig;
     signInWithGroups(rig);
     rig.script.answer("GET", "/api/workgroups/3", jsonAnswer(Json{{"message", "Нет доступа"}}, 403));
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     QVERIFY_THROWS_EXCEPTION(ApiException, runTask(rig.controller->selectWorkgroup(3)));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 2);
     QVERIFY(!rig.controller->workgroupsLoading());
     QCOMPARE(dump(rig.controller->workgroup()), dump(R"({"id":5,"name":"Мост"})"));
@@ -212,8 +216,10 @@ void AppControllerWorkgroupsTest::signedOutListLoadKeepsTheCatalogues() {
     // Signed out without sign-out itself: the token is gone, the user record is not.
     runTask(rig.controller->api().clearToken());
     rig.service.clearRequests();
+    rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->loadWorkgroups(5));
+    rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
     QVERIFY(rig.service.requests().isEmpty());
     QVERIFY(rig.controller->workgroups().empty());

@@ -24,6 +24,9 @@ private slots:
     void encodeQueryComponent();
     void encodePathSegment_data();
     void encodePathSegment();
+    void optionalInteger_data();
+    void optionalInteger();
+    void queryString();
 };
 
 void JsonTest::textReaders_data() {
@@ -187,6 +190,45 @@ void JsonTest::encodePathSegment() {
     QFETCH(QString, value);
     QFETCH(QString, encoded);
     QCOMPARE(json::encodePathSegment(value), encoded);
+}
+
+void JsonTest::optionalInteger_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("parseText");
+    QTest::addColumn<qint64>("expected");  // -1: none
+    QTest::newRow("integer") << QString::fromUtf8("12") << false << qint64(12);
+    QTest::newRow("float toward zero") << QString::fromUtf8("12.9") << false << qint64(12);
+    QTest::newRow("null") << QString::fromUtf8("null") << true << qint64(-1);
+    QTest::newRow("text without parsing") << QString::fromUtf8(R"("12")") << false << qint64(-1);
+    QTest::newRow("text parsed") << QString::fromUtf8(R"(" 12 ")") << true << qint64(12);
+    QTest::newRow("text not a number") << QString::fromUtf8(R"("12a")") << true << qint64(-1);
+    QTest::newRow("bool") << QString::fromUtf8("true") << true << qint64(-1);
+    QTest::newRow("object") << QString::fromUtf8("{}") << true << qint64(-1);
+}
+
+void JsonTest::optionalInteger() {
+    QFETCH(QString, value);
+    QFETCH(bool, parseText);
+    QFETCH(qint64, expected);
+    const Json parsed = Json::parse(value.toStdString());
+    const std::optional<qint64> read = json::optionalInteger(parsed, parseText);
+    QCOMPARE(read, expected < 0 ? std::nullopt : std::optional<qint64>(expected));
+    // The record form reads the key, and a missing key is none.
+    const Json record{{"id", parsed}};
+    QCOMPARE(json::optionalInteger(record, "id", parseText), read);
+    QVERIFY(!json::optionalInteger(record, "other", parseText));
+    if (!parseText) QCOMPARE(json::optionalInteger(record, "id"), read);
+}
+
+void JsonTest::queryString() {
+    QCOMPARE(json::queryString({}), QString());
+    QCOMPARE(json::queryString({{"search", QString()}, {"type", QString()}}), QString());
+    // Order kept, empty values left out unless kept, values encoded.
+    QCOMPARE(json::queryString({{"type", QStringLiteral("news")},
+                                {"city", QString()},
+                                {"as_of", QString(), true},
+                                {"search", QStringLiteral("пора & шлак")}}),
+             QStringLiteral("?type=news&as_of=&search=%D0%BF%D0%BE%D1%80%D0%B0+%26+%D1%88%D0%BB%D0%B0%D0%BA"));
 }
 
 QTEST_GUILESS_MAIN(JsonTest)

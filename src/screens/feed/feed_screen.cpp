@@ -7,6 +7,7 @@
 #include "screens/feed/feed_filters.h"
 #include "screens/feed/market_overview_card.h"
 #include "widgets/common/ad_card.h"
+#include "widgets/common/area_subscription.h"
 #include "widgets/common/publication_card.h"
 #include "widgets/kit/progress_ring.h"
 #include "widgets/kit/pull_to_refresh.h"
@@ -78,8 +79,8 @@ FeedScreen::FeedScreen(AppController& controller, QWidget* parent)
     _loader->setVisible(false);
     _column->setRows({_overview, _filters, _topAd, _inlineAd, _loader});
 
-    connect(&controller, &AppController::changed, this, &FeedScreen::_sync);
-    _sync();
+    common::AreaSubscription::subscribe(this, controller, kAreas, [this](Areas changed) { sync(changed); });
+    sync();
 }
 
 void FeedScreen::setClock(Clock clock) {
@@ -99,12 +100,14 @@ void FeedScreen::setPeriod(const QString& key) {
     _syncEntries();
 }
 
-void FeedScreen::_sync() {
-    _overview->setData(_controller.marketData());
-    _topAd->setAd(_controller.adForPlacement(QStringLiteral("feed_top")));
-    _inlineAd->setAd(_controller.adForPlacement(QStringLiteral("feed_inline")));
-    _syncEntries();
-    setShown(_loader, _controller.feedLoadingMore());
+void FeedScreen::sync(Areas changed) {
+    if (changed & Area::Market) _overview->setData(_controller.marketData());
+    if (changed & Area::Advertisements) {
+        _topAd->setAd(_controller.adForPlacement(QStringLiteral("feed_top")));
+        _inlineAd->setAd(_controller.adForPlacement(QStringLiteral("feed_inline")));
+    }
+    if (changed & (Area::Feed | Area::Advertisements)) _syncEntries();
+    if (changed & Area::Feed) setShown(_loader, _controller.feedLoadingMore());
 }
 
 PublicationCard* FeedScreen::_makeCard(const Json& publication) {

@@ -10,6 +10,7 @@
 // one card per feed element (the n-th element of one id keeps the n-th card of
 // that id), so a notification that changed nothing costs a comparison per card.
 
+#include "core/app_area.h"
 #include "core/json.h"
 
 #include <QDateTime>
@@ -70,10 +71,15 @@ public:
     // True while some entries still wait for their cards.
     bool isBuilding() const { return _building; }
 
+    // Shows what changed of the feed, the market data and the advertisements;
+    // the entries are filtered again only when the feed or the advertisements changed.
+    void sync(Areas changed = kAreas);
+
+    static constexpr Areas kAreas = Areas(Area::Feed) | Area::Market | Area::Advertisements;
+
 private:
     using Key = std::pair<qint64, int>;  // record id and occurrence of that id
 
-    void _sync();
     void _syncEntries();
     void _onScrolled(int value);
     PublicationCard* _makeCard(const Json& publication);

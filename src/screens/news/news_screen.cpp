@@ -3,10 +3,11 @@
 #include "widgets/nav/route.h"
 #include "core/app_controller.h"
 #include "core/async.h"
+#include "widgets/common/area_subscription.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/common/publication_list.h"
 #include "widgets/kit/button.h"
-#include "widgets/kit/progress_ring.h"
+#include "widgets/kit/load_state_view.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/scroll_page.h"
 
@@ -21,18 +22,6 @@ namespace {
 constexpr int kContentWidth = 720;
 constexpr int kLoadingGap = 180;
 
-// A gap and a centred progress ring: the first page is on its way.
-QWidget* makeLoadingState() {
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("news-loading"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(kLoadingGap);
-    column->addWidget(new kit::ProgressRing(36, box), 0, Qt::AlignHCenter);
-    return box;
-}
-
 }  // namespace
 
 NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* parent)
@@ -46,17 +35,25 @@ NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* par
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(10);
 
-    _loading = makeLoadingState();
-    column->addWidget(_loading);
+    _states = new kit::LoadStateView(content);
+    _states->setObjectName(QStringLiteral("news-states"));
+    // A gap and a centred progress ring: the first page is on its way.
+    _states->setLoadingRing(36, kLoadingGap);
+    _states->view(kit::LoadStateView::State::Loading)->setObjectName(QStringLiteral("news-loading"));
+    column->addWidget(_states, 1);
 
-    _list = new PublicationList(controller, content);
+    auto* shown = new QWidget(content);
+    auto* shownColumn = new QVBoxLayout(shown);
+    shownColumn->setContentsMargins(0, 0, 0, 0);
+    shownColumn->setSpacing(10);
+    _list = new PublicationList(controller, shown);
     _list->setObjectName(QStringLiteral("news-list"));
     connect(_list, &PublicationList::opened, this, [this](const Json& publication) {
         nav::open(this, nav::Route::publication(publication));
     });
-    column->addWidget(_list);
+    shownColumn->addWidget(_list);
 
-    _moreRow = new QWidget(content);
+    _moreRow = new QWidget(shown);
     auto* moreLayout = new QHBoxLayout(_moreRow);
     moreLayout->setContentsMargins(0, 6, 0, 0);
     _more = new kit::Button(QStringLiteral("expand_more"), QStringLiteral("Показать ещё"), kit::Button::Variant::Filled,
@@ -64,12 +61,12 @@ NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* par
     _more->setObjectName(QStringLiteral("news-load-more"));
     connect(_more, &QAbstractButton::clicked, this, [this] { async::spawn(this, _load(true)); });
     moreLayout->addWidget(_more, 0, Qt::AlignHCenter);
-    column->addWidget(_moreRow);
+    shownColumn->addWidget(_moreRow);
+    _states->setContent(shown);
 
     _empty = new EmptyState(emptyIcon(_category), QStringLiteral("Материалов пока нет"), std::nullopt, content);
     _empty->setObjectName(QStringLiteral("news-empty"));
-    column->addWidget(_empty, 1);
-    column->addStretch(0);
+    _states->setEmptyView(_empty);
 
     auto* scroll = kit::centredScrollArea(content, QStringLiteral("news-scroll"));
     _list->followScrollArea(scroll);
@@ -81,9 +78,11 @@ NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* par
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_refresh);
 
-    connect(&controller, &AppController::changed, this, &NewsScreen::_sync);
-    _sync();
+    common::AreaSubscription::subscribe(this, controller, Area::News, [this] { sync(); });
+    sync();
 }
+
+QWidget* NewsScreen::loadingState() const { return _states->view(kit::LoadStateView::State::Loading); }
 
 QString NewsScreen::emptyIcon(const QString& category) {
     if (category == QStringLiteral("События")) return QStringLiteral("event");
@@ -123,7 +122,7 @@ bool NewsScreen::_holdsCategory() const {
     return _controller.newsCategory().value_or(QString()) == _category.trimmed();
 }
 
-void NewsScreen::_sync() {
+void NewsScreen::sync() {
     const bool own = _holdsCategory();
     const bool loading = _controller.newsLoading();
     if (!own && !loading && _shownBefore && isVisible()) _queueOwnLoad();
@@ -131,11 +130,15 @@ void NewsScreen::_sync() {
     const JsonList& shown = own ? _controller.news() : none;
     if (shown != _list->publications()) _list->setPublications(shown);
     const bool empty = _list->publications().empty();
-    _loading->setVisible(!own || (loading && empty));
-    _list->setVisible(!empty);
-    _moreRow->setVisible(own && !empty && _controller.newsPage() < _controller.newsPages());
+    if (!own || (loading && empty)) {
+        _states->showLoading();
+    } else if (empty) {
+        _states->showEmpty();
+    } else {
+        _states->showContent();
+    }
+    _moreRow->setVisible(own && _controller.newsPage() < _controller.newsPages());
     _more->setBusy(loading);
-    _empty->setVisible(own && empty && !loading);
 }
 
 }  // namespace torvan::news

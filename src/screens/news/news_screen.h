@@ -20,6 +20,7 @@ class PublicationList;
 
 namespace kit {
 class Button;
+class LoadStateView;
 class PullToRefresh;
 }
 
@@ -35,7 +36,8 @@ public:
     PublicationList* list() const { return _list; }
     kit::Button* loadMoreButton() const { return _more; }
     EmptyState* emptyState() const { return _empty; }
-    QWidget* loadingState() const { return _loading; }
+    QWidget* loadingState() const;
+    kit::LoadStateView* states() const { return _states; }
     kit::PullToRefresh* refreshArea() const { return _refresh; }
 
     // The icon of the empty state for a category.
@@ -48,7 +50,7 @@ private:
     QCoro::Task<> _load(bool append = false);
     // True when the controller's news list is this page's category.
     bool _holdsCategory() const;
-    void _sync();
+    void sync();
     void _queueOwnLoad();
 
     AppController& _controller;
@@ -56,7 +58,7 @@ private:
     bool _shownBefore = false;
     bool _reloadQueued = false;
     PublicationList* _list = nullptr;
-    QWidget* _loading = nullptr;
+    kit::LoadStateView* _states = nullptr;
     QWidget* _moreRow = nullptr;
     kit::Button* _more = nullptr;
     EmptyState* _empty = nullptr;

@@ -3,6 +3,7 @@
 #include "core/app_controller.h"
 #include "screens/profile/account_view.h"
 #include "screens/profile/auth_panel.h"
+#include "widgets/common/area_subscription.h"
 
 #include <QVBoxLayout>
 
@@ -13,7 +14,8 @@ ProfileScreen::ProfileScreen(AppController& controller, QWidget* parent)
     setObjectName(QStringLiteral("profile-screen"));
     _layout = new QVBoxLayout(this);
     _layout->setContentsMargins(0, 0, 0, 0);
-    connect(&controller, &AppController::changed, this, &ProfileScreen::sync);
+    common::AreaSubscription::subscribe(this, controller, Area::Session | Area::OwnPublications,
+                                        [this] { sync(); });
     sync();
 }
 

@@ -3,6 +3,7 @@
 #include "widgets/nav/route.h"
 #include "core/app_controller.h"
 #include "widgets/common/app_message.h"
+#include "widgets/common/area_subscription.h"
 #include "widgets/kit/button.h"
 
 #include <QVBoxLayout>
@@ -12,12 +13,6 @@ namespace {
 
 // Space between the page's content above and the panel's button.
 constexpr int kTopGap = 18;
-
-// The whole part of a JSON number; none for anything else.
-std::optional<qint64> wholeNumber(const Json& value) {
-    if (!value.is_number()) return std::nullopt;
-    return json::integer(value);
-}
 
 }  // namespace
 
@@ -37,15 +32,16 @@ JobResponsePanel::JobResponsePanel(AppController& controller, Json publication, 
     layout->addWidget(_applications);
     connect(_respond, &QAbstractButton::clicked, this, &JobResponsePanel::respond);
     connect(_applications, &QAbstractButton::clicked, this, &JobResponsePanel::openApplications);
-    connect(&_controller, &AppController::changed, this, &JobResponsePanel::sync);
+    // The panel hides itself when it has nothing to offer, and still follows the session.
+    common::AreaSubscription::subscribe(this, _controller, Area::Session, [this] { sync(); })->setHidesItself(true);
     sync();
 }
 
 bool JobResponsePanel::ownPublication() const {
-    std::optional<qint64> authorId = wholeNumber(json::at(json::at(_publication, "author"), "id"));
-    if (!authorId) authorId = wholeNumber(json::at(_publication, "user_id"));
+    std::optional<qint64> authorId = json::optionalInteger(json::at(json::at(_publication, "author"), "id"));
+    if (!authorId) authorId = json::optionalInteger(json::at(_publication, "user_id"));
     if (!authorId || !_controller.user()) return false;
-    const std::optional<qint64> userId = wholeNumber(json::at(*_controller.user(), "id"));
+    const std::optional<qint64> userId = json::optionalInteger(json::at(*_controller.user(), "id"));
     return userId && *userId == *authorId;
 }
 

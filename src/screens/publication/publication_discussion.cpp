@@ -7,12 +7,14 @@
 #include "screens/publication/horizontal_strip.h"
 #include "screens/publication/photo_thumbnail.h"
 #include "widgets/common/app_message.h"
+#include "widgets/common/area_subscription.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
+#include "widgets/kit/load_state_view.h"
 #include "widgets/kit/progress_ring.h"
 #include "widgets/kit/text_field.h"
 
@@ -60,22 +62,21 @@ PublicationDiscussion::PublicationDiscussion(AppController& controller, qint64 p
     header->addWidget(_count);
     column->addLayout(header);
 
-    _stateLayout = new QVBoxLayout;
-    _stateLayout->setSpacing(0);
-    _loadingRing = new kit::ProgressRing(30, this);
-    _loadingRing->setObjectName(QStringLiteral("discussion-loading"));
-    _stateLayout->addWidget(_loadingRing, 0, Qt::AlignHCenter);
+    _states = new kit::LoadStateView(this);
+    _states->setObjectName(QStringLiteral("discussion-states"));
+    _states->setLoadingRing(30, 0);
+    _states->progressRing()->setObjectName(QStringLiteral("discussion-loading"));
     _empty = new EmptyState(QStringLiteral("chat_bubble_outline"), QStringLiteral("Сообщений пока нет"),
                             QStringLiteral("Начните обсуждение по теме вопроса."), this);
     _empty->setObjectName(QStringLiteral("discussion-empty"));
-    _stateLayout->addWidget(_empty);
+    _states->setEmptyView(_empty);
     _list = new QWidget(this);
     _list->setObjectName(QStringLiteral("discussion-answers"));
     _listLayout = new QVBoxLayout(_list);
     _listLayout->setContentsMargins(0, 0, 0, 0);
     _listLayout->setSpacing(12);
-    _stateLayout->addWidget(_list);
-    column->addLayout(_stateLayout);
+    _states->setContent(_list);
+    column->addWidget(_states);
 
     _answerField = new kit::TextField(QStringLiteral("Сообщение"), this);
     _answerField->setObjectName(QStringLiteral("answer-field"));
@@ -108,7 +109,7 @@ PublicationDiscussion::PublicationDiscussion(AppController& controller, qint64 p
             if (self) common::showAppMessage(self, error.message, true);
         });
     });
-    connect(&_controller, &AppController::changed, this, &PublicationDiscussion::sync);
+    common::AreaSubscription::subscribe(this, _controller, Area::Answers, [this] { sync(); });
     sync();
 }
 
@@ -211,15 +212,20 @@ void PublicationDiscussion::sync() {
     _syncAnswers();
 
     if (_answersError && !_error) {
+        // The section's failure look: the first failure's message, no retry.
         _error = new EmptyState(QStringLiteral("cloud_off"), *_answersError, std::nullopt, this);
         _error->setObjectName(QStringLiteral("discussion-error"));
-        _stateLayout->insertWidget(1, _error);
+        _states->setErrorView(_error);
     }
-    const bool failed = !_loadingAnswers && _answersError.has_value();
-    _loadingRing->setVisible(_loadingAnswers);
-    if (_error) _error->setVisible(failed);
-    _empty->setVisible(!_loadingAnswers && !failed && shown.empty());
-    _list->setVisible(!_loadingAnswers && !failed && !shown.empty());
+    if (_loadingAnswers) {
+        _states->showLoading();
+    } else if (_answersError) {
+        _states->showError(*_answersError);
+    } else if (shown.empty()) {
+        _states->showEmpty();
+    } else {
+        _states->showContent();
+    }
 }
 
 void PublicationDiscussion::_syncAnswers() {

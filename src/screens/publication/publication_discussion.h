@@ -25,7 +25,7 @@ class EmptyState;
 namespace kit {
 class Button;
 class IconButton;
-class ProgressRing;
+class LoadStateView;
 class TextField;
 }  // namespace kit
 
@@ -79,13 +79,12 @@ private:
     std::optional<QString> _answersError;
 
     QLabel* _count;
-    kit::ProgressRing* _loadingRing;
+    kit::LoadStateView* _states;
     EmptyState* _error = nullptr;
     EmptyState* _empty;
     QWidget* _list;
     QVBoxLayout* _listLayout;
     QHash<QString, AnswerItem*> _items;  // by the answer's id
-    QVBoxLayout* _stateLayout;
     kit::TextField* _answerField;
     HorizontalStrip* _thumbnails;
     kit::IconButton* _attach;

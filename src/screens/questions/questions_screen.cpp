@@ -2,6 +2,7 @@
 
 #include "widgets/nav/route.h"
 #include "core/app_controller.h"
+#include "widgets/common/area_subscription.h"
 #include "widgets/common/publication_list.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
@@ -90,8 +91,8 @@ QuestionsScreen::QuestionsScreen(AppController& controller, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_refresh);
 
-    connect(&controller, &AppController::changed, this, &QuestionsScreen::_sync);
-    _sync();
+    common::AreaSubscription::subscribe(this, controller, Area::Directories, [this] { sync(); });
+    sync();
 }
 
 bool QuestionsScreen::matches(const Json& question, const QString& query) {
@@ -105,9 +106,9 @@ void QuestionsScreen::_setQuery(const QString& text) {
     _applyQuery();
 }
 
-void QuestionsScreen::_sync() {
+void QuestionsScreen::sync() {
     const JsonList& questions = heldQuestions(_controller);
-    // Most notifications are about other lists: nothing to do then.
+    // A reload of the directories often brings the same questions back.
     if (_built && questions == _shown) return;
     _shown = questions;
     _built = true;

@@ -35,7 +35,7 @@ public:
     static bool matches(const Json& question, const QString& query);
 
 private:
-    void _sync();
+    void sync();
     void _setQuery(const QString& text);
     void _applyQuery();
 

@@ -425,6 +425,7 @@ void ComposeScreenTest::editingNeverTouchesTheDraft() {
     const Json draft{{"type", "listing"}, {"title", "Черновик"}, {"body", ""}, {"city", "Омск"},
                      {"category", ""},    {"price", "5"},         {"negotiable", false}};
     runTask(c.rig.controller->saveDraft(draft));
+    c.rig.controller->flushNotifications();
     const Json record{{"id", 9}, {"type", "question"}, {"title", "Мой вопрос"}, {"body", "Текст вопроса"}};
     ComposeScreen* screen = c.open(record);
     QCOMPARE(field(screen, "compose-title")->text(), QStringLiteral("Мой вопрос"));
@@ -436,6 +437,7 @@ void ComposeScreenTest::editingNeverTouchesTheDraft() {
 void ComposeScreenTest::successUploadsPhotosAndCloses() {
     ComposeRig c;
     runTask(c.rig.controller->saveDraft(Json{{"title", "старое"}}));
+    c.rig.controller->flushNotifications();
     c.rig.script.answer("POST", "/api/publications", jsonAnswer(created(55)));
     c.rig.script.answer("POST", "/api/publications/55/media", jsonAnswer(Json{{"item", Json{{"id", 1}}}}));
     QPointer<ComposeScreen> screen = c.open();

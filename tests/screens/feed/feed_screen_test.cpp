@@ -44,10 +44,13 @@ struct FeedRig {
     void loadFeed(const JsonList& items, qint64 pages = 1) {
         answerPage(1, items, pages);
         runTask(rig.controller->loadFeed(true));
+        rig.controller->flushNotifications();
     }
     void loadExtras() {
         runTask(rig.controller->loadAds());
+        rig.controller->flushNotifications();
         runTask(rig.controller->loadMarketData());
+        rig.controller->flushNotifications();
     }
 
     FeedScreen& open(int width = 480, int height = 760) {
@@ -259,6 +262,7 @@ void FeedScreenTest::emptyMarketDataStartsWithTheFilters() {
     QCOMPARE(rowNames(screen).first(), QStringLiteral("filters"));
     s.rig.script.answer("GET", "/api/market-data", jsonAnswer(marketRecord()));
     runTask(s.rig.controller->loadMarketData());
+    s.rig.controller->flushNotifications();
     QCOMPARE(rowNames(screen).first(), QStringLiteral("market"));
 }
 
@@ -327,6 +331,7 @@ void FeedScreenTest::notificationsKeepTheCards() {
 
     // A notification that changes nothing in the feed.
     runTask(s.rig.controller->loadMarketData());
+    s.rig.controller->flushNotifications();
     QCOMPARE(screen.cards(), cards);
     for (int i = 0; i < cards.size(); ++i) QCOMPARE(cards[i]->revision(), revisions[i]);
 
@@ -396,6 +401,7 @@ void FeedScreenTest::advertisementsAreCountedWhenSeen() {
 
     // Notifications hand the cards the same advertisements: nothing is counted again.
     runTask(s.rig.controller->loadAds());
+    s.rig.controller->flushNotifications();
     screen.list()->verticalScrollBar()->setValue(0);
     QTest::qWait(int(kDelay.count()) * 3);
     QCOMPARE(adEvents(s.rig).size(), 2);

@@ -197,6 +197,7 @@ void AccountViewTest::notificationsDoNotTouchTheForm() {
     a.rig.script.answer("GET", "/api/auth/me", jsonAnswer(Json{{"user", fullUser()}}));
     QVERIFY(runTask(a.rig.controller->refreshAccountVerification()));
     runTask(a.rig.controller->loadMyPublications());
+    a.rig.controller->flushNotifications();
 
     QCOMPARE(a.view(), view);
     QCOMPARE(a.field("profile-city"), city);

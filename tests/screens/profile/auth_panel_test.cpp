@@ -482,6 +482,7 @@ void AuthPanelTest::unstoredSignInIsKeptForTheSession() {
 
     // Signing out needs no store; the notice is given once per run.
     runTask(p.rig.controller->logout());
+    p.rig.controller->flushNotifications();
     QVERIFY(!p.rig.controller->isSignedIn());
     QVERIFY(!p.rig.controller->api().accessToken());
     clickNamed(&p.panel, QStringLiteral("auth-submit"));

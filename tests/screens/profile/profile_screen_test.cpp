@@ -112,6 +112,7 @@ void ProfileScreenTest::notificationsKeepWhatIsTypedInThePanel() {
     AuthPanel* panel = screen.authPanel();
     retype(findNamed<QWidget>(&screen, QStringLiteral("auth-email")), QStringLiteral("ivan@"));
     runTask(rig.controller->loadFeed(true));
+    rig.controller->flushNotifications();
     QCOMPARE(screen.authPanel(), panel);
     QCOMPARE(fieldText(&screen, QStringLiteral("auth-email")), QStringLiteral("ivan@"));
 }

@@ -175,6 +175,7 @@ void PublicationDiscussionTest::answersShowInTheControllersOrder() {
     AnswerItem* first = items[0];
     d.held[0]["body"] = "Позже, исправлено";
     runTask(d.rig.controller->loadAnswers(5));
+    d.rig.controller->flushNotifications();
     const auto after = d.discussion()->answerItems();
     QCOMPARE(after[0], first);
     QCOMPARE(after[1]->bodyText(), QStringLiteral("Позже, исправлено"));

@@ -64,6 +64,7 @@ struct QuestionsRig {
     explicit QuestionsRig(const Json& held) {
         rig.script.answer("GET", kDirectory, jsonAnswer(held));
         runTask(rig.controller->loadPublicationDirectories(QStringList{QStringLiteral("question")}));
+        rig.controller->flushNotifications();
         screen = std::make_unique<QuestionsScreen>(*rig.controller);
         screen->resize(520, 900);
         screen->show();
@@ -157,6 +158,7 @@ void QuestionsScreenTest::notificationsKeepTheCards() {
     // Another list's load: nothing of the questions is touched.
     scriptPublicLoads(q.rig.script);
     runTask(q.rig.controller->loadFeed(true));
+    q.rig.controller->flushNotifications();
     QCOMPARE(q.screen->list()->cards(), cards);
     for (int i = 0; i < cards.size(); ++i) QCOMPARE(cards[i]->revision(), revisions[i]);
 
@@ -166,6 +168,7 @@ void QuestionsScreenTest::notificationsKeepTheCards() {
     changed["items"].erase(3);
     q.rig.script.answer("GET", kDirectory, jsonAnswer(changed));
     runTask(q.rig.controller->loadPublicationDirectories(QStringList{QStringLiteral("question")}));
+    q.rig.controller->flushNotifications();
     QCOMPARE(q.screen->list()->cards(), cards.mid(0, 3));
     QCOMPARE(cards[0]->revision(), revisions[0]);
     QCOMPARE(cards[1]->revision(), revisions[1] + 1);
@@ -195,6 +198,7 @@ void QuestionsScreenTest::tapOpensThePublicationPage() {
     ControllerRig rig;
     rig.script.answer("GET", kDirectory, jsonAnswer(searchDirectory()));
     runTask(rig.controller->loadPublicationDirectories(QStringList{QStringLiteral("question")}));
+    rig.controller->flushNotifications();
     Navigator navigator;
     RecordingRoutes routes(navigator);
     auto* screen = new QuestionsScreen(*rig.controller);
