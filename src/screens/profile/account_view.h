@@ -17,6 +17,10 @@ class OwnPublications;
 class UserCard;
 class VerificationBanner;
 
+namespace common {
+class ActionRunner;
+}
+
 namespace kit {
 class Button;
 class PullToRefresh;
@@ -32,8 +36,8 @@ public:
     // Shows the controller's current user and own publications.
     void sync();
 
-    bool saving() const { return _saving; }
-    bool verifying() const { return _verifying; }
+    bool saving() const;
+    bool verifying() const;
 
     VerificationBanner* banner() const { return _banner; }
     UserCard* userCard() const { return _userCard; }
@@ -57,12 +61,12 @@ signals:
     void passportRequested();
 
 private:
-    void setSaving(bool saving);
-    void setVerifying(bool verifying);
-
     AppController& _controller;
-    bool _saving = false;
-    bool _verifying = false;
+    common::ActionRunner* _saveAction;
+    // The confirmation check and the new letter share one busy state.
+    common::ActionRunner* _verifyAction;
+    common::ActionRunner* _archiveAction;
+    common::ActionRunner* _signOutAction;
     kit::PullToRefresh* _refresh;
     VerificationBanner* _banner;
     UserCard* _userCard;

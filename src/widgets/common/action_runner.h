@@ -4,9 +4,13 @@
 //
 //   _saveAction = new common::ActionRunner(this, [this](bool busy) { setSaving(busy); });
 //   ...
-//   if (co_await _saveAction->run([&controller, body] { return controller.updateProfile(body); })) {
+//   auto saving = _saveAction->run([&controller, body] { return controller.updateProfile(body); });
+//   if (co_await std::move(saving)) {
 //       // succeeded and the widget is still there
 //   }
+//
+// Start the run in a statement of its own and await the task after: g++ 12
+// destroys a temporary of a co_await expression (here the action) twice.
 //
 // run() does nothing while the runner is busy, so a second click sends no
 // second request. The action is a function that starts the task: it is called
