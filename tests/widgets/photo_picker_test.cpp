@@ -2,6 +2,7 @@
 #include "widgets/common/photo_thumbnail.h"
 
 #include "widgets/kit/icon_button.h"
+#include "widgets/kit/kit_style.h"
 #include "widgets/theme_widgets.h"
 
 #include "support/widget_helpers.h"
@@ -32,6 +33,8 @@ private slots:
     void systemPickerReadsTheChosenFilesThroughTheSamePath();
     void systemPickerHasNoCamera();
     void thumbnailRemoveButton();
+    void thumbnailBackground_data();
+    void thumbnailBackground();
     void stripKeepsThumbnailsAndNamesRemoveButtonsByPlace();
     void lockedStripTakesNoRemoval();
 
@@ -151,6 +154,50 @@ void PhotoPickerTest::thumbnailRemoveButton() {
     QCOMPARE(fixed.toolTip(), QStringLiteral("photo.png"));
     // A missing picture still paints its placeholder.
     QVERIFY(!fixed.grab().isNull());
+}
+
+using Background = QColor torvan::theme::ColorScheme::*;
+Q_DECLARE_METATYPE(Background)
+
+void PhotoPickerTest::thumbnailBackground_data() {
+    QTest::addColumn<bool>("photo");
+    QTest::addColumn<Background>("background");
+    // What the placeholder square shows; for a photo, whether its rounded
+    // edges blend into a square of their own.
+    QTest::addColumn<Background>("shown");
+    using Scheme = torvan::theme::ColorScheme;
+    QTest::newRow("placeholder on its background") << false << Background(&Scheme::surfaceContainerHighest)
+                                                   << Background(&Scheme::surfaceContainerHighest);
+    QTest::newRow("placeholder without background") << false << Background(nullptr)
+                                                    << Background(&Scheme::surfaceContainerHigh);
+    QTest::newRow("photo on its background") << true << Background(&Scheme::surfaceContainerHighest)
+                                             << Background(&Scheme::surfaceContainerHighest);
+    QTest::newRow("photo without background") << true << Background(nullptr) << Background(nullptr);
+}
+
+void PhotoPickerTest::thumbnailBackground() {
+    QFETCH(bool, photo);
+    QFETCH(Background, background);
+    QFETCH(Background, shown);
+    const QColor ink(0xD9, 0x8C, 0x4A);
+    const QString path = photo ? picture(QStringLiteral("edge.png"), {60, 60}) : QStringLiteral("/missing/edge.png");
+    PhotoThumbnail thumbnail(path, {72, 8, false, background});
+    QImage image(thumbnail.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    thumbnail.render(&image, {}, {}, QWidget::DrawChildren);
+    const auto& c = torvan::kit::colors(&thumbnail);
+    if (!photo) {
+        // Left of the icon, clear of the corners.
+        QCOMPARE(image.pixelColor(3, 36), c.*shown);
+        return;
+    }
+    // The rounded corner's half-covered pixels: the photo's own colour at
+    // partial opacity without a square, a blend with the square's colour on one.
+    const QColor edge = image.pixelColor(2, 2);
+    QVERIFY(edge.alpha() > 0 && edge.alpha() < 255);
+    const int offInk = qMax(qMax(qAbs(edge.red() - ink.red()), qAbs(edge.green() - ink.green())),
+                            qAbs(edge.blue() - ink.blue()));
+    QVERIFY2(shown ? offInk > 4 : offInk <= 2, qPrintable(edge.name()));
 }
 
 void PhotoPickerTest::stripKeepsThumbnailsAndNamesRemoveButtonsByPlace() {

@@ -256,7 +256,7 @@ void PublicationDiscussion::_setSending(bool sending) {
 void PublicationDiscussion::_showImages() {
     _thumbnails->clear();
     for (const QString& path : _answerImages) {
-        auto* thumbnail = new common::PhotoThumbnail(path, {kThumbnailSide, kThumbnailRadius, false});
+        auto* thumbnail = new common::PhotoThumbnail(path, {kThumbnailSide, kThumbnailRadius, false, nullptr});
         thumbnail->setObjectName(QStringLiteral("answer-thumbnail"));
         _thumbnails->addItem(thumbnail);
     }

@@ -51,7 +51,11 @@ void PhotoThumbnail::paintEvent(QPaintEvent*) {
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), _look.radius, _look.radius);
     painter.setClipPath(clip);
-    painter.fillRect(rect(), c.surfaceContainerHigh);
+    if (_look.background) {
+        painter.fillRect(rect(), c.*_look.background);
+    } else if (_image.isNull()) {
+        painter.fillRect(rect(), c.surfaceContainerHigh);
+    }
     if (_image.isNull()) {
         // A file that is no picture: the image icon on a plain square.
         const qreal inset = width() * 0.3;

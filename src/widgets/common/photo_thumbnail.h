@@ -3,6 +3,8 @@
 // corners and, when the photo can be taken back, a small remove button at its
 // top right corner; and a sideways-scrolling row of them in picking order.
 
+#include "core/theme.h"
+
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
@@ -22,6 +24,10 @@ public:
         int side = 92;
         qreal radius = 12;
         bool removable = true;
+        // The square behind the photo, also under a file that is no picture;
+        // none leaves the photo's rounded edges on what lies beneath and puts
+        // such a file on surfaceContainerHigh.
+        QColor theme::ColorScheme::*background = &theme::ColorScheme::surfaceContainerHighest;
     };
 
     PhotoThumbnail(const QString& path, Look look, QWidget* parent = nullptr);
