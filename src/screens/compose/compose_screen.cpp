@@ -5,8 +5,9 @@
 #include "core/async.h"
 #include "core/media_upload_error.h"
 #include "screens/compose/compose_types.h"
-#include "screens/compose/photo_strip.h"
+#include "widgets/common/action_runner.h"
 #include "widgets/common/app_message.h"
+#include "widgets/common/photo_thumbnail.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/form_keys.h"
@@ -25,7 +26,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -35,17 +35,12 @@
 namespace torvan::compose {
 namespace {
 
-Q_LOGGING_CATEGORY(lcCompose, "torvan.compose")
-
 constexpr int kFormWidth = 720;
 constexpr int kMinTitle = 5;
 constexpr int kMinBody = 10;
 
-kit::TextField* makeField(const QString& name, QWidget* parent) {
-    auto* field = new kit::TextField(QString(), parent);
-    field->setObjectName(name);
-    return field;
-}
+using common::makeField;
+namespace rules = common::rules;
 
 // The starting type: the record's own, else the opener's, else a question.
 QString startingType(const std::optional<Json>& publication, const std::optional<QString>& initialType) {
@@ -100,21 +95,21 @@ ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publ
     }
     column->addWidget(_typeRow);
 
-    _title = makeField(QStringLiteral("compose-title"), content);
+    _title = makeField(QString(), QStringLiteral("compose-title"), content);
     _title->setMaxLength(kTitleMaxLength);
     column->addWidget(_title);
 
-    _body = makeField(QStringLiteral("compose-body"), content);
+    _body = makeField(QString(), QStringLiteral("compose-body"), content);
     _body->setMultiLine(5, 12);
     _body->setMaxLength(kBodyMaxLength);
     column->addWidget(_body);
 
-    _city = makeField(QStringLiteral("compose-city"), content);
+    _city = makeField(QString(), QStringLiteral("compose-city"), content);
     _city->setLabel(QStringLiteral("Город или регион"));
     _city->setLeadingIcon(kit::icon(QStringLiteral("location_on"), kit::roles::onSurfaceVariant(this)));
     column->addWidget(_city);
 
-    _category = makeField(QStringLiteral("compose-category"), content);
+    _category = makeField(QString(), QStringLiteral("compose-category"), content);
     _category->setLabel(QStringLiteral("Категория"));
     column->addWidget(_category);
 
@@ -156,10 +151,10 @@ ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publ
     pickers->addWidget(_gallery, 1);
     column->addLayout(pickers);
 
-    _strip = new compose::PhotoStrip(content);
+    _strip = new common::PhotoStrip(QStringLiteral("compose-photo"), common::PhotoThumbnail::Look{}.side, content);
     _strip->hide();
-    connect(_strip, &compose::PhotoStrip::removeRequested, this, [this](int index) {
-        if (_submitting || index < 0 || index >= _photos.size()) return;
+    connect(_strip, &common::PhotoStrip::removeRequested, this, [this](int index) {
+        if (submitting() || index < 0 || index >= _photos.size()) return;
         QStringList photos = _photos;
         photos.removeAt(index);
         setPhotos(std::move(photos));
@@ -168,10 +163,11 @@ ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publ
 
     _submit = new kit::Button(QString(), QString(), kit::Button::Variant::Filled, content);
     _submit->setObjectName(QStringLiteral("compose-submit"));
+    _submitAction = new common::ActionRunner(this, [this](bool busy) { setSubmitting(busy); });
     connect(_submit, &QAbstractButton::clicked, this, [this] { async::spawn(this, submit()); });
     // Enter moves on through the fields; from the last one (or Ctrl+Enter in the text) it publishes.
     kit::chainEnterKeys({_title, _body, _city, _category, _price}, [this] {
-        if (!_submitting) async::spawn(this, submit());
+        if (!submitting()) async::spawn(this, submit());
     });
     column->addSpacing(4);
     column->addWidget(_submit);
@@ -195,6 +191,10 @@ ComposeScreen::ComposeScreen(AppController& controller, std::optional<Json> publ
     _negotiable->setChecked(json::isTrue(source, "negotiable"));
     _price->setEnabled(!_negotiable->isChecked());
 
+    _form.add(_title, {rules::minLength(kMinTitle, QStringLiteral("Минимум 5 символов"))});
+    _form.add(_body, {rules::minLength(kMinBody, QStringLiteral("Добавьте подробности"))});
+    _form.add(_city, {rules::required(QStringLiteral("Укажите город"))});
+
     applyMode();
     applyType();
     if (!_publication) async::spawn(this, restoreDraft());
@@ -204,6 +204,8 @@ ComposeScreen::~ComposeScreen() {
     // Leaving a new composer in any way but a successful submission keeps its input.
     if (!_publication && !_submitted) async::spawn(&_controller, _controller.saveDraft(compose::draftOf(input())));
 }
+
+bool ComposeScreen::submitting() const { return _submitAction->busy(); }
 
 compose::ComposeInput ComposeScreen::input() const {
     return {_type,
@@ -237,7 +239,7 @@ QCoro::Task<> ComposeScreen::restoreDraft() {
 void ComposeScreen::applyMode() {
     const bool edit = editing();
     appBar()->setTitle(edit ? QStringLiteral("Редактирование") : QStringLiteral("Новая публикация"));
-    _typeRow->setEnabled(!edit && !_submitting);
+    _typeRow->setEnabled(!edit && !submitting());
     _submit->setText(edit ? QStringLiteral("Сохранить изменения") : QStringLiteral("Опубликовать"));
     _submit->setIconName(edit ? QStringLiteral("save") : QStringLiteral("send"));
 }
@@ -256,24 +258,12 @@ void ComposeScreen::applyType() {
 
 void ComposeScreen::selectType(const QString& type) {
     // Only a new publication may change its type; a chip click never leaves none selected.
-    if (!editing() && !_submitting && compose::isComposeType(type)) _type = type;
+    if (!editing() && !submitting() && compose::isComposeType(type)) _type = type;
     applyType();
 }
 
-bool ComposeScreen::validate() {
-    bool ok = true;
-    const auto check = [&ok](kit::TextField* field, bool passes, const QString& message) {
-        field->setErrorText(passes ? QString() : message);
-        ok = ok && passes;
-    };
-    check(_title, _title->text().trimmed().size() >= kMinTitle, QStringLiteral("Минимум 5 символов"));
-    check(_body, _body->text().trimmed().size() >= kMinBody, QStringLiteral("Добавьте подробности"));
-    check(_city, !_city->text().trimmed().isEmpty(), QStringLiteral("Укажите город"));
-    return ok;
-}
-
 void ComposeScreen::clearForm() {
-    if (_submitting) return;
+    if (submitting()) return;
     for (kit::TextField* field : {_title, _body, _city, _category, static_cast<kit::TextField*>(_price)}) {
         field->clearError();
     }
@@ -291,40 +281,22 @@ void ComposeScreen::setPhotos(QStringList photos) {
 }
 
 void ComposeScreen::pickGallery() {
-    if (_submitting || !_picker.pickImages) return;
+    if (submitting()) return;
     QPointer<ComposeScreen> self(this);
-    QStringList picked;
-    try {
-        picked = _picker.pickImages(this);
-    } catch (const std::exception& e) {
-        qCWarning(lcCompose) << "gallery failed:" << e.what();
-        return;
-    }
-    if (!self || picked.isEmpty()) return;
     // The limit of the type chosen now; photos beyond it are dropped silently.
     const int limit = compose::composeType(_type).galleryLimit;
-    setPhotos((_photos + picked).mid(0, limit));
+    QStringList photos = _picker.addFromGallery(this, _photos, limit);
+    if (self && photos != _photos) setPhotos(std::move(photos));
 }
 
 void ComposeScreen::pickCamera() {
-    if (_submitting || !_picker.takePhoto) return;
+    if (submitting()) return;
     QPointer<ComposeScreen> self(this);
-    std::optional<QString> photo;
-    try {
-        photo = _picker.takePhoto(this);
-    } catch (const std::exception& e) {
-        // No camera on this platform: nothing changes and nothing is shown.
-        qCInfo(lcCompose) << "camera unavailable:" << e.what();
-        return;
-    }
-    if (!self || !photo) return;
-    QStringList photos = _photos;
-    photos << *photo;
-    setPhotos(photos.mid(0, compose::kCameraLimit));
+    QStringList photos = _picker.addFromCamera(this, _photos, compose::kCameraLimit);
+    if (self && photos != _photos) setPhotos(std::move(photos));
 }
 
 void ComposeScreen::setSubmitting(bool submitting) {
-    _submitting = submitting;
     _submit->setBusy(submitting);
     _clearAction->setEnabled(!submitting);
     _camera->setEnabled(!submitting);
@@ -335,38 +307,36 @@ void ComposeScreen::setSubmitting(bool submitting) {
 }
 
 QCoro::Task<> ComposeScreen::submit() {
-    if (_submitting) co_return;
-    if (!validate()) co_return;
-    setSubmitting(true);
+    if (submitting()) co_return;
+    if (!_form.validate()) co_return;
 
     const Json body = compose::publicationBody(input(), _publication ? *_publication : Json());
     const QStringList photos = _photos;
     const bool wasEditing = editing();
     const qint64 id = wasEditing ? json::integer(*_publication, "id") : 0;
-    QPointer<ComposeScreen> self(this);
     AppController& controller = _controller;
-    try {
-        if (wasEditing) {
-            co_await controller.updatePublication(id, body, photos);
-        } else {
-            co_await controller.createPublication(body, photos);
-        }
-    } catch (const MediaUploadError& e) {
-        if (self) self->continueAfterUploadFailure(e, photos);
+    // A record saved without all its photos is no failure of the run: the
+    // composer goes on with it.
+    auto running = _submitAction->run(
+        [&controller, body, photos, wasEditing, id]() -> QCoro::Task<std::optional<MediaUploadError>> {
+            try {
+                if (wasEditing) {
+                    co_await controller.updatePublication(id, body, photos);
+                } else {
+                    co_await controller.createPublication(body, photos);
+                }
+            } catch (const MediaUploadError& e) {
+                co_return e;
+            }
+            co_return std::nullopt;
+        });
+    const auto outcome = co_await std::move(running);
+    if (!outcome) co_return;
+    if (*outcome) {
+        continueAfterUploadFailure(**outcome, photos);
         co_return;
-    } catch (const ApiException& e) {
-        if (self) {
-            common::showAppMessage(self, e.message, true);
-            self->setSubmitting(false);
-        }
-        co_return;
-    } catch (...) {
-        if (self) self->setSubmitting(false);
-        throw;
     }
-    if (!self) co_return;
     _submitted = true;
-    setSubmitting(false);
     common::showAppMessage(this, wasEditing ? QStringLiteral("Публикация обновлена")
                                             : QStringLiteral("Публикация создана"));
     if (Navigator* navigator = Navigator::of(this); navigator && navigator->currentPage() == this) {
@@ -381,7 +351,6 @@ void ComposeScreen::continueAfterUploadFailure(const MediaUploadError& error, co
     QStringList names;
     for (const QString& path : missing) names << QFileInfo(path).fileName();
     setPhotos(missing);
-    setSubmitting(false);
     applyMode();
     QString message = error.message;
     if (!names.isEmpty()) message += QStringLiteral(" Не загружены: ") + names.join(QStringLiteral(", ")) + u'.';

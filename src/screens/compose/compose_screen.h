@@ -7,7 +7,8 @@
 #include "widgets/nav/titled_page.h"
 #include "core/json.h"
 #include "screens/compose/compose_request.h"
-#include "screens/compose/image_picker.h"
+#include "widgets/common/form.h"
+#include "widgets/common/photo_picker.h"
 
 #include <qcorotask.h>
 
@@ -21,6 +22,11 @@ namespace torvan {
 class AppController;
 struct MediaUploadError;
 
+namespace common {
+class ActionRunner;
+class PhotoStrip;
+}  // namespace common
+
 namespace kit {
 class Button;
 class Chip;
@@ -30,8 +36,6 @@ class TextField;
 }  // namespace kit
 
 namespace compose {
-
-class PhotoStrip;
 
 class ComposeScreen : public nav::TitledPage {
     Q_OBJECT
@@ -50,11 +54,11 @@ public:
     // The record being edited (after a creation whose photos failed, the created one).
     const std::optional<Json>& publication() const { return _publication; }
     QString type() const { return _type; }
-    bool submitting() const { return _submitting; }
+    bool submitting() const;
     const QStringList& photos() const { return _photos; }
     compose::ComposeInput input() const;
 
-    void setImagePicker(compose::ImagePicker picker) { _picker = std::move(picker); }
+    void setImagePicker(common::PhotoPicker picker) { _picker = std::move(picker); }
 
     void selectType(const QString& type);
     // "Очистить": messages, title, description, category, price and photos go; type, city and the tick stay.
@@ -67,7 +71,6 @@ private:
     QCoro::Task<> restoreDraft();
     void applyType();
     void applyMode();
-    bool validate();
     void setSubmitting(bool submitting);
     void setPhotos(QStringList photos);
     void continueAfterUploadFailure(const MediaUploadError& error, const QStringList& sent);
@@ -75,9 +78,10 @@ private:
     AppController& _controller;
     std::optional<Json> _publication;
     std::optional<QString> _initialType;
-    compose::ImagePicker _picker = compose::ImagePicker::system();
+    common::PhotoPicker _picker = common::PhotoPicker::system();
     QString _type;
-    bool _submitting = false;
+    common::ActionRunner* _submitAction;
+    common::Form _form;
     bool _submitted = false;
     QStringList _photos;
 
@@ -93,7 +97,7 @@ private:
     QCheckBox* _negotiable;
     kit::Button* _camera;
     kit::Button* _gallery;
-    compose::PhotoStrip* _strip;
+    common::PhotoStrip* _strip;
     kit::Button* _submit;
 };
 

@@ -7,6 +7,7 @@
 #include "screens/profile/own_publications.h"
 #include "screens/profile/user_card.h"
 #include "screens/profile/verification_banner.h"
+#include "widgets/common/action_runner.h"
 #include "widgets/common/app_message.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/pull_to_refresh.h"
@@ -40,6 +41,11 @@ AccountView::AccountView(AppController& controller, QWidget* parent) : QWidget(p
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(16);
+
+    _saveAction = new common::ActionRunner(this, [this](bool busy) { _userCard->setSaving(busy); });
+    _verifyAction = new common::ActionRunner(this, [this](bool busy) { _banner->setVerifying(busy); });
+    _archiveAction = new common::ActionRunner(this);
+    _signOutAction = new common::ActionRunner(this);
 
     _banner = new VerificationBanner(content);
     connect(_banner, &VerificationBanner::resendRequested, this, [this] { async::spawn(this, resendVerification()); });
@@ -110,100 +116,58 @@ Json AccountView::profileBody() const {
     return body;
 }
 
-void AccountView::setSaving(bool saving) {
-    _saving = saving;
-    _userCard->setSaving(saving);
-}
-
-void AccountView::setVerifying(bool verifying) {
-    _verifying = verifying;
-    _banner->setVerifying(verifying);
-}
+bool AccountView::saving() const { return _saveAction->busy(); }
+bool AccountView::verifying() const { return _verifyAction->busy(); }
 
 QCoro::Task<> AccountView::save() {
-    if (_saving) co_return;
+    if (saving()) co_return;
     if (!_userCard->validate()) co_return;
-    setSaving(true);
-    QPointer<AccountView> self(this);
-    try {
-        co_await _controller.updateProfile(profileBody());
-    } catch (const ApiException& e) {
-        if (self) {
-            common::showAppMessage(self, e.message, true);
-            self->setSaving(false);
-        }
-        co_return;
-    } catch (...) {
-        if (self) self->setSaving(false);
-        throw;
-    }
-    if (!self) co_return;
+    AppController& controller = _controller;
+    auto saving = _saveAction->run([&controller, body = profileBody()] { return controller.updateProfile(body); });
+    if (!co_await std::move(saving)) co_return;
     _userCard->setEditing(false);
     common::showAppMessage(this, QStringLiteral("Профиль сохранён"));
-    setSaving(false);
 }
 
 QCoro::Task<> AccountView::checkVerification() {
-    if (_verifying) co_return;
-    setVerifying(true);
-    QPointer<AccountView> self(this);
-    try {
-        const bool confirmed = co_await _controller.refreshAccountVerification();
-        if (self) {
-            common::showAppMessage(self, confirmed ? QStringLiteral("Email подтверждён.")
-                                                   : QStringLiteral("Подтверждение пока не найдено."),
-                                   !confirmed);
-        }
-    } catch (const ApiException& e) {
-        if (self) common::showAppMessage(self, e.message, true);
-    } catch (...) {
-        if (self) self->setVerifying(false);
-        throw;
-    }
-    if (self) setVerifying(false);
+    AppController& controller = _controller;
+    auto checking = _verifyAction->run([&controller] { return controller.refreshAccountVerification(); });
+    const auto confirmed = co_await std::move(checking);
+    if (!confirmed) co_return;
+    common::showAppMessage(this, *confirmed ? QStringLiteral("Email подтверждён.")
+                                            : QStringLiteral("Подтверждение пока не найдено."),
+                           !*confirmed);
 }
 
 QCoro::Task<> AccountView::resendVerification() {
-    if (_verifying) co_return;
-    setVerifying(true);
-    QPointer<AccountView> self(this);
-    try {
-        const QString text = co_await _controller.resendEmailVerification();
-        if (self) common::showAppMessage(self, text);
-    } catch (const ApiException& e) {
-        if (self) common::showAppMessage(self, e.message, true);
-    } catch (...) {
-        if (self) self->setVerifying(false);
-        throw;
-    }
-    if (self) setVerifying(false);
+    AppController& controller = _controller;
+    auto sending = _verifyAction->run([&controller] { return controller.resendEmailVerification(); });
+    const auto text = co_await std::move(sending);
+    if (text) common::showAppMessage(this, *text);
 }
 
 QCoro::Task<> AccountView::archive(qint64 id) {
-    QPointer<AccountView> self(this);
-    try {
-        co_await _controller.archivePublication(id);
-    } catch (const ApiException& e) {
-        if (self) common::showAppMessage(self, e.message, true);
-        co_return;
+    AppController& controller = _controller;
+    auto archiving = _archiveAction->run([&controller, id] { return controller.archivePublication(id); });
+    if (co_await std::move(archiving)) {
+        common::showAppMessage(this, QStringLiteral("Публикация в архиве"));
     }
-    if (self) common::showAppMessage(self, QStringLiteral("Публикация в архиве"));
 }
 
 QCoro::Task<> AccountView::signOut() {
     // The controller's notification replaces this view: a failure goes to the window.
-    QPointer<QWidget> window(this->window());
+    _signOutAction->setFallbackHost(window());
     AppController& controller = _controller;
-    try {
-        co_await controller.logout();
-    } catch (...) {
-        qCWarning(lcController) << "sign-out did not remove the stored sign-in";
-        if (window) {
-            common::showAppMessage(window,
-                                   QStringLiteral("Вы вышли из аккаунта, но сохранённый вход не удалось удалить с этого компьютера."),
-                                   true);
+    auto signingOut = _signOutAction->run([&controller]() -> QCoro::Task<> {
+        try {
+            co_await controller.logout();
+        } catch (...) {
+            qCWarning(lcController) << "sign-out did not remove the stored sign-in";
+            throw ApiException(
+                QStringLiteral("Вы вышли из аккаунта, но сохранённый вход не удалось удалить с этого компьютера."));
         }
-    }
+    });
+    co_await std::move(signingOut);
 }
 
 QCoro::Task<> AccountView::refresh() {

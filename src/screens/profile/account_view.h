@@ -14,6 +14,10 @@ namespace torvan {
 
 class AppController;
 
+namespace common {
+class ActionRunner;
+}
+
 namespace kit {
 class Button;
 class PullToRefresh;
@@ -33,8 +37,8 @@ public:
     // Shows the controller's current user and own publications.
     void sync();
 
-    bool saving() const { return _saving; }
-    bool verifying() const { return _verifying; }
+    bool saving() const;
+    bool verifying() const;
 
     VerificationBanner* banner() const { return _banner; }
     UserCard* userCard() const { return _userCard; }
@@ -58,12 +62,12 @@ signals:
     void passportRequested();
 
 private:
-    void setSaving(bool saving);
-    void setVerifying(bool verifying);
-
     AppController& _controller;
-    bool _saving = false;
-    bool _verifying = false;
+    common::ActionRunner* _saveAction;
+    // The confirmation check and the new letter share one busy state.
+    common::ActionRunner* _verifyAction;
+    common::ActionRunner* _archiveAction;
+    common::ActionRunner* _signOutAction;
     kit::PullToRefresh* _refresh;
     VerificationBanner* _banner;
     UserCard* _userCard;

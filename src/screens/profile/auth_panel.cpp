@@ -5,6 +5,7 @@
 #include "core/async.h"
 #include "core/brand_colors.h"
 #include "core/external_links.h"
+#include "widgets/common/action_runner.h"
 #include "widgets/common/app_message.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/form_keys.h"
@@ -30,15 +31,12 @@
 namespace torvan::profile {
 namespace {
 
+using common::makeField;
+namespace rules = common::rules;
+
 constexpr int kFormWidth = 440;
 constexpr int kMinPassword = 10;
 constexpr int kMinCode = 6;
-
-kit::TextField* makeField(const QString& label, const QString& name, QWidget* parent) {
-    auto* field = new kit::TextField(label, parent);
-    field->setObjectName(name);
-    return field;
-}
 
 // A label that runs an action when clicked.
 class ClickLabel : public kit::Label {
@@ -155,6 +153,7 @@ AuthPanel::AuthPanel(AppController& controller, QWidget* parent)
     _submitButton = new kit::Button(QStringLiteral("login"), QStringLiteral("Войти"), kit::Button::Variant::Filled,
                                     content);
     _submitButton->setObjectName(QStringLiteral("auth-submit"));
+    _submitAction = new common::ActionRunner(this, [this](bool busy) { setBusy(busy); });
     connect(_submitButton, &QAbstractButton::clicked, this, [this] { async::spawn(this, submit()); });
     column->addSpacing(4);
     column->addWidget(_submitButton);
@@ -174,28 +173,45 @@ AuthPanel::AuthPanel(AppController& controller, QWidget* parent)
 
     // Enter moves through the shown fields and submits from the last one.
     kit::chainEnterKeys({_nameField, _cityField, _emailField, _passwordField, _repeatField, _codeField}, [this] {
-        if (!_busy) async::spawn(this, submit());
+        if (!busy()) async::spawn(this, submit());
     });
+
+    // The fields of the shown mode are checked when the button is pressed.
+    const auto signingIn = [this] { return !_challengeToken; };
+    const auto registering = [this] { return _registering && !_challengeToken; };
+    _form.add(_nameField, {rules::minLength(2, QStringLiteral("Укажите имя"))}, registering);
+    _form.add(_cityField, {rules::required(QStringLiteral("Укажите город"))}, registering);
+    _form.add(_emailField, {rules::email(QStringLiteral("Проверьте email"))}, signingIn);
+    _form.add(_passwordField,
+              {rules::minLength(kMinPassword, QStringLiteral("Минимум 10 символов"), rules::Blanks::Counted)},
+              signingIn);
+    _form.add(_repeatField,
+              {rules::custom([this](const QString& text) { return text == _passwordField->text(); },
+                             QStringLiteral("Пароли не совпадают"))},
+              registering);
+    _form.add(_codeField, {rules::minLength(kMinCode, QStringLiteral("Введите код подтверждения"))},
+              [this] { return _challengeToken.has_value(); });
 
     applyMode();
 }
 
+bool AuthPanel::busy() const { return _submitAction->busy(); }
+
 void AuthPanel::setRegistering(bool registering) {
-    if (_busy) return;
+    if (busy()) return;
     _registering = registering;
     if (!registering) _repeatField->clear();
     applyMode();
 }
 
 void AuthPanel::setBusy(bool busy) {
-    _busy = busy;
     _submitButton->setBusy(busy);
     _modeSwitch->setEnabled(!busy);
     _backButton->setEnabled(!busy);
 }
 
 void AuthPanel::leaveChallenge() {
-    if (_busy) return;
+    if (busy()) return;
     _challengeToken.reset();
     _codeField->clear();
     applyMode();
@@ -229,88 +245,60 @@ void AuthPanel::applyMode() {
     }
 }
 
-bool AuthPanel::validate() {
-    bool ok = true;
-    const auto check = [&ok](kit::TextField* field, bool passes, const QString& message) {
-        field->setErrorText(passes ? QString() : message);
-        ok = ok && passes;
-    };
-    if (_challengeToken) {
-        check(_codeField, _codeField->text().trimmed().size() >= kMinCode,
-              QStringLiteral("Введите код подтверждения"));
-        return ok;
-    }
-    if (_registering) {
-        check(_nameField, _nameField->text().trimmed().size() >= 2, QStringLiteral("Укажите имя"));
-        check(_cityField, !_cityField->text().trimmed().isEmpty(), QStringLiteral("Укажите город"));
-    }
-    check(_emailField, _emailField->text().contains(u'@'), QStringLiteral("Проверьте email"));
-    check(_passwordField, _passwordField->text().size() >= kMinPassword, QStringLiteral("Минимум 10 символов"));
-    if (_registering) {
-        check(_repeatField, _repeatField->text() == _passwordField->text(), QStringLiteral("Пароли не совпадают"));
-    }
-    return ok;
-}
-
 QCoro::Task<> AuthPanel::submit() {
-    if (_busy) co_return;
-    if (!validate()) co_return;
+    if (busy()) co_return;
+    if (!_form.validate()) co_return;
     if (_registering && !_challengeToken && !_consentBox->isChecked()) {
         common::showAppMessage(this, QStringLiteral("Примите условия и политику конфиденциальности."), true);
         co_return;
     }
-    setBusy(true);
 
     QPointer<AuthPanel> self(this);
     // A completed sign-in replaces this panel by the account view at once, so
-    // its message goes to the window, which stays.
+    // its messages go to the window, which stays.
     QPointer<QWidget> window(this->window());
+    _submitAction->setFallbackHost(window);
     AppController& controller = _controller;
-    QString message;
-    try {
-        if (const auto challenge = _challengeToken) {
-            co_await controller.verifyMfaLogin(*challenge, _codeField->text());
-            if (self) {
-                _challengeToken.reset();
-                applyMode();
-            }
+    const std::optional<QString> challenge = _challengeToken;
+    const bool registering = _registering;
+    const QString name = _nameField->text(), city = _cityField->text(), email = _emailField->text(),
+                  password = _passwordField->text(), code = _codeField->text();
+    // The next challenge when the service asks for a code; else none and the
+    // user is signed in, told so here while still busy.
+    auto running = _submitAction->run([=, &controller]() -> QCoro::Task<std::optional<QString>> {
+        QString message;
+        if (challenge) {
+            co_await controller.verifyMfaLogin(*challenge, code);
             message = QStringLiteral("Вы вошли");
-        } else if (_registering) {
-            const bool sent = co_await controller.registerAccount(_nameField->text(), _cityField->text(),
-                                                                  _emailField->text(), _passwordField->text());
+        } else if (registering) {
+            const bool sent = co_await controller.registerAccount(name, city, email, password);
             message = sent ? QStringLiteral("Аккаунт создан. Подтвердите email по ссылке из письма.")
                            : QStringLiteral("Аккаунт создан. Отправьте письмо повторно из профиля.");
         } else {
-            const auto challenge = co_await controller.login(_emailField->text(), _passwordField->text());
-            if (challenge) {
-                if (!self) co_return;
-                _challengeToken = *challenge;
-                _codeField->clear();
-                _codeField->clearError();
-                applyMode();
-                setBusy(false);
-                _codeField->editor()->setFocus();
-                common::showAppMessage(this, QStringLiteral("Введите код из приложения-аутентификатора."));
-                co_return;
-            }
+            if (auto asked = co_await controller.login(email, password)) co_return asked;
             message = QStringLiteral("Вы вошли");
         }
-    } catch (...) {
-        // Every failure of the user's action reaches the user.
-        const QString failure = common::failureMessage(std::current_exception());
-        if (QWidget* host = self ? static_cast<QWidget*>(self.data()) : window.data()) {
-            common::showAppMessage(host, failure, true);
+        if (const auto notice = controller.takeSessionNotice()) {
+            message += (message.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) + *notice;
         }
-        if (self) self->setBusy(false);
-        co_return;
+        if (QWidget* host = self ? static_cast<QWidget*>(self.data()) : window.data()) {
+            common::showAppMessage(host, message);
+        }
+        co_return std::nullopt;
+    });
+    const auto next = co_await std::move(running);
+    if (!next) co_return;  // failed, or the panel has gone
+    if (*next) {
+        _challengeToken = **next;
+        _codeField->clear();
+        _codeField->clearError();
+        applyMode();
+        _codeField->editor()->setFocus();
+        common::showAppMessage(this, QStringLiteral("Введите код из приложения-аутентификатора."));
+    } else if (challenge) {
+        _challengeToken.reset();
+        applyMode();
     }
-    if (const auto notice = controller.takeSessionNotice()) {
-        message += (message.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) + *notice;
-    }
-    if (QWidget* host = self ? static_cast<QWidget*>(self.data()) : window.data()) {
-        common::showAppMessage(host, message);
-    }
-    if (self) setBusy(false);
 }
 
 }  // namespace torvan::profile

@@ -3,6 +3,8 @@
 // registration, and the second-factor step after a sign-in that asks for a code.
 // Fields are checked only when the submit button is pressed.
 
+#include "widgets/common/form.h"
+
 #include <QString>
 #include <QWidget>
 #include <qcorotask.h>
@@ -15,6 +17,10 @@ class QLabel;
 namespace torvan {
 
 class AppController;
+
+namespace common {
+class ActionRunner;
+}
 
 namespace kit {
 class Button;
@@ -30,7 +36,7 @@ public:
     explicit AuthPanel(AppController& controller, QWidget* parent = nullptr);
 
     bool registering() const { return _registering; }
-    bool busy() const { return _busy; }
+    bool busy() const;
     const std::optional<QString>& challengeToken() const { return _challengeToken; }
 
     // The submit button's action.
@@ -41,11 +47,11 @@ private:
     void setBusy(bool busy);
     void leaveChallenge();
     void applyMode();
-    bool validate();
 
     AppController& _controller;
     bool _registering = false;
-    bool _busy = false;
+    common::ActionRunner* _submitAction;
+    common::Form _form;
     std::optional<QString> _challengeToken;
 
     QLabel* _heading;

@@ -1,6 +1,7 @@
 #include "screens/profile/user_card.h"
 
 #include "core/brand_colors.h"
+#include "widgets/common/form.h"
 #include "widgets/common/letter_avatar.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon.h"
@@ -165,9 +166,10 @@ void UserCard::setEditing(bool editing) {
 void UserCard::setSaving(bool saving) { _save->setEnabled(!saving); }
 
 bool UserCard::validate() {
-    const bool ok = !_name->text().trimmed().isEmpty();
-    _name->setErrorText(ok ? QString() : QStringLiteral("Укажите имя"));
-    return ok;
+    const QString failure =
+        common::firstFailure(_name->text(), {common::rules::required(QStringLiteral("Укажите имя"))});
+    _name->setErrorText(failure);
+    return failure.isEmpty();
 }
 
 }  // namespace torvan::profile

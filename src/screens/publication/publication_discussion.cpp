@@ -5,10 +5,11 @@
 #include "core/media_upload_error.h"
 #include "screens/publication/answer_item.h"
 #include "screens/publication/horizontal_strip.h"
-#include "screens/publication/photo_thumbnail.h"
+#include "widgets/common/action_runner.h"
 #include "widgets/common/app_message.h"
 #include "widgets/common/area_subscription.h"
 #include "widgets/common/empty_state.h"
+#include "widgets/common/photo_thumbnail.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
@@ -102,13 +103,9 @@ PublicationDiscussion::PublicationDiscussion(AppController& controller, qint64 p
     actions->addWidget(_send, 1);
     column->addLayout(actions);
 
+    _sendAction = new common::ActionRunner(this, [this](bool busy) { _setSending(busy); });
     connect(_attach, &QAbstractButton::clicked, this, &PublicationDiscussion::pickAnswerImages);
-    connect(_send, &QAbstractButton::clicked, this, [this] {
-        QPointer<PublicationDiscussion> self(this);
-        async::spawn(this, sendAnswer(), [self](const ApiException& error) {
-            if (self) common::showAppMessage(self, error.message, true);
-        });
-    });
+    connect(_send, &QAbstractButton::clicked, this, [this] { async::spawn(this, sendAnswer()); });
     common::AreaSubscription::subscribe(this, _controller, Area::Answers, [this] { sync(); });
     sync();
 }
@@ -156,54 +153,46 @@ void PublicationDiscussion::start() {
     });
 }
 
+bool PublicationDiscussion::sending() const { return _sendAction->busy(); }
+
 void PublicationDiscussion::pickAnswerImages() {
-    if (_sending || !_imagePicker) return;
+    if (sending()) return;
     QPointer<PublicationDiscussion> self(this);
-    const QStringList picked = _imagePicker(window());
-    if (!self || picked.isEmpty()) return;
     // Photos beyond three are dropped without a word.
-    const QStringList images = (_answerImages + picked).mid(0, AppController::kMaxAnswerFiles);
-    if (images == _answerImages) return;
+    const QStringList images = _picker.addFromGallery(window(), _answerImages, AppController::kMaxAnswerFiles);
+    if (!self || images == _answerImages) return;
     _answerImages = images;
     _showImages();
 }
 
 QCoro::Task<> PublicationDiscussion::sendAnswer() {
     const QString text = _answerField->text();
-    if (text.trimmed().isEmpty() || _sending) co_return;
+    if (text.trimmed().isEmpty() || sending()) co_return;
     if (!_controller.isSignedIn()) {
         common::showAppMessage(this, QStringLiteral("Войдите в профиль, чтобы написать сообщение."), true);
         co_return;
     }
-    QPointer<PublicationDiscussion> self(this);
-    AppController* controller = &_controller;
+    AppController& controller = _controller;
     const qint64 id = _publicationId;
     // The list handed over stays as it is while the photos go up.
     const QStringList images = _answerImages;
-    _setSending(true);
-    bool stored = false;
-    std::optional<QString> failure;
-    try {
-        co_await controller->addAnswer(id, text, images);
-        stored = true;
-    } catch (const MediaUploadError& error) {
-        // The answer exists: the form is cleared so that it is not posted twice.
-        stored = true;
-        failure = error.message;
-    } catch (const ApiException& error) {
-        failure = error.message;
-    } catch (...) {
-        if (self) self->_setSending(false);
-        throw;
-    }
-    if (!self) co_return;
-    if (stored) {
-        _answerField->clear();
-        _answerImages.clear();
-        _showImages();
-    }
-    _setSending(false);
-    common::showAppMessage(this, failure.value_or(QStringLiteral("Сообщение опубликовано")), failure.has_value());
+    // The answer stored without all its photos still empties the form, so
+    // that it is not posted twice; its message tells what is missing.
+    auto running = _sendAction->run(
+        [&controller, id, text, images]() -> QCoro::Task<std::optional<QString>> {
+            try {
+                co_await controller.addAnswer(id, text, images);
+            } catch (const MediaUploadError& error) {
+                co_return error.message;
+            }
+            co_return std::nullopt;
+        });
+    const auto stored = co_await std::move(running);
+    if (!stored) co_return;
+    _answerField->clear();
+    _answerImages.clear();
+    _showImages();
+    common::showAppMessage(this, stored->value_or(QStringLiteral("Сообщение опубликовано")), stored->has_value());
 }
 
 void PublicationDiscussion::sync() {
@@ -260,14 +249,17 @@ void PublicationDiscussion::_setLoading(bool loading) {
 }
 
 void PublicationDiscussion::_setSending(bool sending) {
-    _sending = sending;
     _send->setBusy(sending);
     _attach->setEnabled(!sending);
 }
 
 void PublicationDiscussion::_showImages() {
     _thumbnails->clear();
-    for (const QString& path : _answerImages) _thumbnails->addItem(new PhotoThumbnail(path, kThumbnailSide));
+    for (const QString& path : _answerImages) {
+        auto* thumbnail = new common::PhotoThumbnail(path, {kThumbnailSide, kThumbnailRadius, false, nullptr});
+        thumbnail->setObjectName(QStringLiteral("answer-thumbnail"));
+        _thumbnails->addItem(thumbnail);
+    }
     _thumbnails->setVisible(!_answerImages.isEmpty());
 }
 

@@ -5,7 +5,7 @@
 // list for the question; sync() follows it in place.
 
 #include "core/json.h"
-#include "screens/publication/answer_image_picker.h"
+#include "widgets/common/photo_picker.h"
 
 #include <QHash>
 #include <QStringList>
@@ -21,6 +21,10 @@ namespace torvan {
 
 class AppController;
 class EmptyState;
+
+namespace common {
+class ActionRunner;
+}
 
 namespace kit {
 class Button;
@@ -40,10 +44,11 @@ public:
     static constexpr int kMaxAnswerLength = 5000;
     static constexpr int kThumbnailSide = 72;
     static constexpr int kThumbnailGap = 7;
+    static constexpr int kThumbnailRadius = 8;
 
     PublicationDiscussion(AppController& controller, qint64 publicationId, QWidget* parent = nullptr);
 
-    void setImagePicker(ImagePicker picker) { _imagePicker = std::move(picker); }
+    void setImagePicker(common::PhotoPicker::PickImages picker) { _picker.pickImages = std::move(picker); }
 
     // Loads the answers once; start() runs it when the page opens.
     QCoro::Task<> loadDiscussion();
@@ -57,7 +62,7 @@ public:
 
     const QStringList& answerImages() const { return _answerImages; }
     bool loadingAnswers() const { return _loadingAnswers; }
-    bool sending() const { return _sending; }
+    bool sending() const;
     const std::optional<QString>& answersError() const { return _answersError; }
     const JsonList& answers() const;
     QList<AnswerItem*> answerItems() const;
@@ -72,10 +77,10 @@ private:
 
     AppController& _controller;
     qint64 _publicationId;
-    ImagePicker _imagePicker = pickImagesFromDisk;
+    common::PhotoPicker _picker = common::PhotoPicker::system();
     QStringList _answerImages;
     bool _loadingAnswers = false;
-    bool _sending = false;
+    common::ActionRunner* _sendAction;
     std::optional<QString> _answersError;
 
     QLabel* _count;

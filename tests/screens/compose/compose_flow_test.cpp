@@ -46,7 +46,7 @@ void ComposeFlowTest::listingWithTwoPhotosReachesTheServiceAndRefreshesTheFeed()
     QTest::mouseClick(findNamed<QAbstractButton>(s.shell(), "shell-compose"), Qt::LeftButton);
     QPointer<ComposeScreen> screen = qobject_cast<ComposeScreen*>(s.navigator()->currentPage());
     QVERIFY(screen);
-    compose::ImagePicker picker;
+    common::PhotoPicker picker;
     picker.pickImages = [photos](QWidget*) { return photos; };
     screen->setImagePicker(picker);
 

@@ -1,6 +1,6 @@
 #include "screens/compose/compose_screen.h"
 
-#include "screens/compose/photo_strip.h"
+#include "widgets/common/photo_thumbnail.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/chip.h"
@@ -318,7 +318,7 @@ void ComposeScreenTest::galleryLimitAppliesWhenPicking() {
         clickNamed(screen, QStringLiteral("compose-gallery"));
     }
     QCOMPARE(screen->photos(), all.mid(0, kept));
-    auto* strip = findNamed<torvan::compose::PhotoStrip>(screen, "compose-photos");
+    auto* strip = findNamed<torvan::common::PhotoStrip>(screen, "compose-photos");
     QVERIFY(strip->isVisible());
     QCOMPARE(strip->thumbnails().size(), kept);
     QVERIFY(strip->thumbnails().first()->hasImage());

@@ -57,7 +57,7 @@ struct ComposeRig {
 
     compose::ComposeScreen* open(std::optional<Json> publication = std::nullopt, std::optional<QString> type = std::nullopt) {
         auto* screen = new compose::ComposeScreen(*rig.controller, std::move(publication), std::move(type));
-        compose::ImagePicker picker;
+        common::PhotoPicker picker;
         picker.pickImages = [this](QWidget*) { return nextPick; };
         picker.takePhoto = [this](QWidget*) -> std::optional<QString> {
             if (!camera) throw std::runtime_error("no camera");

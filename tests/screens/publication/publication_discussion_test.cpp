@@ -3,7 +3,7 @@
 #include "widgets/nav/navigator.h"
 #include "screens/publication/answer_item.h"
 #include "screens/publication/horizontal_strip.h"
-#include "screens/publication/photo_thumbnail.h"
+#include "widgets/common/photo_thumbnail.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
@@ -73,7 +73,7 @@ struct DiscussionRig {
     }
     QStringList thumbnails() const {
         QStringList paths;
-        for (auto* t : page->findChildren<torvan::publication::PhotoThumbnail*>()) paths << t->path();
+        for (auto* t : page->findChildren<torvan::common::PhotoThumbnail*>()) paths << t->path();
         return paths;
     }
     // The requests of the discussion, leaving out the sign-in's own loads.
@@ -252,7 +252,7 @@ void PublicationDiscussionTest::picksAreCutToThree() {
     QCOMPARE(d.discussion()->answerImages(), QStringList({a, b, c}));
     auto* strip = findNamed<QWidget>(d.page, QStringLiteral("answer-thumbnails"));
     QVERIFY(strip->isVisible());
-    QCOMPARE(d.page->findChildren<torvan::publication::PhotoThumbnail*>().first()->size(), QSize(72, 72));
+    QCOMPARE(d.page->findChildren<torvan::common::PhotoThumbnail*>().first()->size(), QSize(72, 72));
 }
 
 void PublicationDiscussionTest::successfulSendClearsTheForm() {

@@ -1,5 +1,6 @@
-#include "screens/compose/photo_strip.h"
+#include "widgets/common/photo_thumbnail.h"
 
+#include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
@@ -11,13 +12,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-namespace torvan::compose {
+namespace torvan::common {
 namespace {
 
 constexpr int kRemoveSide = 26;
-constexpr qreal kRadius = 12;
+constexpr int kRemoveInset = 4;
 
-// The picture decoded just large enough to cover the square.
+// The picture decoded just large enough to cover the square twice over.
 QImage coverImage(const QString& path, int side) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -30,16 +31,15 @@ QImage coverImage(const QString& path, int side) {
 
 }  // namespace
 
-PhotoThumbnail::PhotoThumbnail(const QString& path, QWidget* parent)
-    : QWidget(parent), _path(path), _image(coverImage(path, kSide * 2)) {
-    setObjectName(QStringLiteral("compose-photo"));
-    setFixedSize(kSide, kSide);
+PhotoThumbnail::PhotoThumbnail(const QString& path, Look look, QWidget* parent)
+    : QWidget(parent), _path(path), _look(look), _image(coverImage(path, look.side * 2)) {
+    setFixedSize(look.side, look.side);
     setToolTip(kit::plainToolTip(path.section(u'/', -1)));
+    if (!look.removable) return;
     _remove = new kit::IconButton(QStringLiteral("close"), QStringLiteral("Удалить фото"),
                                   kit::IconButton::Variant::Tonal, this);
-    _remove->setObjectName(QStringLiteral("compose-photo-remove"));
     _remove->setFixedSize(kRemoveSide, kRemoveSide);
-    _remove->move(kSide - kRemoveSide - 4, 4);
+    _remove->move(look.side - kRemoveSide - kRemoveInset, kRemoveInset);
     connect(_remove, &QAbstractButton::clicked, this, &PhotoThumbnail::removeRequested);
 }
 
@@ -49,12 +49,18 @@ void PhotoThumbnail::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    clip.addRoundedRect(QRectF(rect()), _look.radius, _look.radius);
     painter.setClipPath(clip);
-    painter.fillRect(rect(), c.surfaceContainerHighest);
+    if (_look.background) {
+        painter.fillRect(rect(), c.*_look.background);
+    } else if (_image.isNull()) {
+        painter.fillRect(rect(), c.surfaceContainerHigh);
+    }
     if (_image.isNull()) {
-        painter.setPen(c.onSurfaceVariant);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("?"));
+        // A file that is no picture: the image icon on a plain square.
+        const qreal inset = width() * 0.3;
+        kit::paintIcon(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset), QStringLiteral("image"),
+                       c.onSurfaceVariant);
         return;
     }
     // Cover: scale to fill, centre, crop.
@@ -64,8 +70,9 @@ void PhotoThumbnail::paintEvent(QPaintEvent*) {
     painter.drawImage(target, _image);
 }
 
-PhotoStrip::PhotoStrip(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("compose-photos"));
+PhotoStrip::PhotoStrip(const QString& namePrefix, int side, QWidget* parent)
+    : QWidget(parent), _namePrefix(namePrefix), _side(side) {
+    setObjectName(namePrefix + u's');
     auto* content = new QWidget;
     _row = new QHBoxLayout(content);
     _row->setContentsMargins(0, 0, 0, 0);
@@ -73,13 +80,13 @@ PhotoStrip::PhotoStrip(QWidget* parent) : QWidget(parent) {
     _row->addStretch(1);
 
     auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("compose-photos-scroll"));
+    scroll->setObjectName(namePrefix + QStringLiteral("s-scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(content);
-    scroll->setFixedHeight(PhotoThumbnail::kSide + scroll->horizontalScrollBar()->sizeHint().height());
+    scroll->setFixedHeight(side + scroll->horizontalScrollBar()->sizeHint().height());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -97,7 +104,8 @@ void PhotoStrip::setPhotos(const QStringList& paths) {
             }
         }
         if (!thumbnail) {
-            thumbnail = new PhotoThumbnail(path);
+            thumbnail = new PhotoThumbnail(path, {_side, 12, true});
+            thumbnail->setObjectName(_namePrefix);
             connect(thumbnail, &PhotoThumbnail::removeRequested, this, [this, thumbnail] {
                 if (_locked) return;
                 const qsizetype index = _thumbnails.indexOf(thumbnail);
@@ -110,7 +118,7 @@ void PhotoStrip::setPhotos(const QStringList& paths) {
     for (PhotoThumbnail* thumbnail : next) _row->removeWidget(thumbnail);
     for (qsizetype i = 0; i < next.size(); ++i) {
         _row->insertWidget(static_cast<int>(i), next[i]);
-        next[i]->removeButton()->setObjectName(QStringLiteral("compose-photo-remove-") + QString::number(i));
+        next[i]->removeButton()->setObjectName(_namePrefix + QStringLiteral("-remove-") + QString::number(i));
         next[i]->removeButton()->setEnabled(!_locked);
         next[i]->show();
     }
@@ -122,4 +130,4 @@ void PhotoStrip::setLocked(bool locked) {
     for (PhotoThumbnail* thumbnail : _thumbnails) thumbnail->removeButton()->setEnabled(!locked);
 }
 
-}  // namespace torvan::compose
+}  // namespace torvan::common

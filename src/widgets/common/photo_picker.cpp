@@ -1,0 +1,84 @@
+#include "widgets/common/photo_picker.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcPhotos, "torvan.photos")
+
+namespace torvan::common {
+
+QString fittedPhoto(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || (size.width() <= kPhotoMaxSide && size.height() <= kPhotoMaxSide)) return path;
+    static QTemporaryDir folder;
+    if (!folder.isValid()) return path;
+    reader.setScaledSize(size.scaled(kPhotoMaxSide, kPhotoMaxSide, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull()) return path;
+    // The copy keeps the picture's name, so the upload still says what it was.
+    QTemporaryFile file(folder.filePath(QFileInfo(path).completeBaseName() + QStringLiteral("-XXXXXX.jpg")));
+    file.setAutoRemove(false);
+    if (!file.open() || !image.save(&file, "JPEG", kPhotoQuality)) {
+        file.remove();
+        return path;
+    }
+    return file.fileName();
+}
+
+QStringList withPhotos(const QStringList& current, const QStringList& added, int maxCount) {
+    return (current + added).mid(0, qMax(0, maxCount));
+}
+
+PhotoPicker PhotoPicker::system() {
+    PhotoPicker picker;
+    picker.pickImages = [](QWidget* parent) {
+        const QStringList files = QFileDialog::getOpenFileNames(
+            parent, QStringLiteral("Выберите фото"),
+            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+            QStringLiteral("Изображения (*.jpg *.jpeg *.png *.webp *.heic *.bmp *.gif)"));
+        QStringList fitted;
+        for (const QString& file : files) fitted << fittedPhoto(file);
+        return fitted;
+    };
+    picker.takePhoto = [](QWidget*) -> std::optional<QString> {
+        throw std::runtime_error("no camera source on this platform");
+    };
+    return picker;
+}
+
+QStringList PhotoPicker::addFromGallery(QWidget* parent, QStringList current, int maxCount) const {
+    if (!pickImages) return current;
+    QStringList picked;
+    try {
+        picked = pickImages(parent);
+    } catch (const std::exception& e) {
+        qCWarning(lcPhotos) << "gallery failed:" << e.what();
+        return current;
+    }
+    return picked.isEmpty() ? current : withPhotos(current, picked, maxCount);
+}
+
+QStringList PhotoPicker::addFromCamera(QWidget* parent, QStringList current, int maxCount) const {
+    if (!takePhoto) return current;
+    std::optional<QString> photo;
+    try {
+        photo = takePhoto(parent);
+    } catch (const std::exception& e) {
+        // No camera on this platform: nothing changes and nothing is shown.
+        qCInfo(lcPhotos) << "camera unavailable:" << e.what();
+        return current;
+    }
+    return photo ? withPhotos(current, {*photo}, maxCount) : current;
+}
+
+}  // namespace torvan::common

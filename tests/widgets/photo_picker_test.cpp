@@ -1,0 +1,241 @@
+#include "widgets/common/photo_picker.h"
+#include "widgets/common/photo_thumbnail.h"
+
+#include "widgets/kit/icon_button.h"
+#include "widgets/kit/kit_style.h"
+#include "widgets/theme_widgets.h"
+
+#include "support/widget_helpers.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+using torvan::common::PhotoPicker;
+using torvan::common::PhotoStrip;
+using torvan::common::PhotoThumbnail;
+
+class PhotoPickerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void largePicturesAreScaledCopies();
+    void galleryKeepsTheLimit_data();
+    void galleryKeepsTheLimit();
+    void systemPickerReadsTheChosenFilesThroughTheSamePath();
+    void systemPickerHasNoCamera();
+    void thumbnailRemoveButton();
+    void thumbnailBackground_data();
+    void thumbnailBackground();
+    void stripKeepsThumbnailsAndNamesRemoveButtonsByPlace();
+    void lockedStripTakesNoRemoval();
+
+private:
+    QString picture(const QString& name, QSize size, const char* format = "PNG");
+    QTemporaryDir _dir;
+};
+
+QString PhotoPickerTest::picture(const QString& name, QSize size, const char* format) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0xD9, 0x8C, 0x4A));
+    const QString path = _dir.filePath(name);
+    if (!image.save(path, format)) qFatal("cannot write a picture");
+    return path;
+}
+
+void PhotoPickerTest::initTestCase() {
+    QVERIFY(_dir.isValid());
+    torvan::theme::apply(*qApp, torvan::theme::Brightness::Light);
+}
+
+void PhotoPickerTest::largePicturesAreScaledCopies() {
+    const QString small = picture(QStringLiteral("small.png"), {1920, 1080});
+    QCOMPARE(torvan::common::fittedPhoto(small), small);
+
+    const QString wide = picture(QStringLiteral("шов.png"), {3840, 1000});
+    const QString fitted = torvan::common::fittedPhoto(wide);
+    QVERIFY(fitted != wide);
+    QVERIFY(QFileInfo(fitted).fileName().startsWith(QStringLiteral("шов-")));
+    QImageReader reader(fitted);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.size(), QSize(1920, 500));
+    // The picked file stays as it was.
+    QCOMPARE(QImageReader(wide).size(), QSize(3840, 1000));
+
+    const QString text = _dir.filePath(QStringLiteral("notes.jpg"));
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    QCOMPARE(torvan::common::fittedPhoto(text), text);
+}
+
+void PhotoPickerTest::galleryKeepsTheLimit_data() {
+    QTest::addColumn<QStringList>("current");
+    QTest::addColumn<QStringList>("picked");
+    QTest::addColumn<int>("maxCount");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList two{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("room for all") << two << QStringList{"c"} << 6 << QStringList{"a", "b", "c"};
+    QTest::newRow("cut at the limit") << two << QStringList{"c", "d", "e"} << 3 << QStringList{"a", "b", "c"};
+    QTest::newRow("full already") << two << QStringList{"c"} << 2 << two;
+    QTest::newRow("cancelled") << two << QStringList{} << 6 << two;
+    QTest::newRow("six for a weld record") << QStringList{} << QStringList{"1", "2", "3", "4", "5", "6", "7"} << 6
+                                            << QStringList{"1", "2", "3", "4", "5", "6"};
+}
+
+void PhotoPickerTest::galleryKeepsTheLimit() {
+    QFETCH(QStringList, current);
+    QFETCH(QStringList, picked);
+    QFETCH(int, maxCount);
+    QFETCH(QStringList, expected);
+    PhotoPicker picker;
+    picker.pickImages = [picked](QWidget*) { return picked; };
+    QCOMPARE(picker.addFromGallery(nullptr, current, maxCount), expected);
+}
+
+void PhotoPickerTest::systemPickerReadsTheChosenFilesThroughTheSamePath() {
+    const QString small = picture(QStringLiteral("small-pick.png"), {64, 48});
+    const QString large = picture(QStringLiteral("large-pick.jpg"), {2400, 2400}, "JPEG");
+    QWidget parent;
+    parent.show();
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->setDirectory(_dir.path());
+        dialog->selectFile(QStringLiteral("\"small-pick.png\" \"large-pick.jpg\""));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const QStringList photos = PhotoPicker::system().addFromGallery(&parent, {QStringLiteral("old.png")}, 3);
+    QCOMPARE(photos.size(), 3);
+    QCOMPARE(photos[0], QStringLiteral("old.png"));
+    QCOMPARE(photos[1], small);
+    QVERIFY(photos[2] != large);
+    QCOMPARE(QImageReader(photos[2]).size(), QSize(1920, 1920));
+}
+
+void PhotoPickerTest::systemPickerHasNoCamera() {
+    // The desktop has no camera: the photos stay as they were.
+    const QStringList current{QStringLiteral("a.png")};
+    QCOMPARE(PhotoPicker::system().addFromCamera(nullptr, current, 10), current);
+    PhotoPicker camera;
+    camera.takePhoto = [](QWidget*) -> std::optional<QString> { return QStringLiteral("shot.jpg"); };
+    QCOMPARE(camera.addFromCamera(nullptr, current, 10), (QStringList{"a.png", "shot.jpg"}));
+    QCOMPARE(camera.addFromCamera(nullptr, current, 1), current);
+    PhotoPicker broken;
+    broken.pickImages = [](QWidget*) -> QStringList { throw std::runtime_error("dialog failed"); };
+    QCOMPARE(broken.addFromGallery(nullptr, current, 10), current);
+}
+
+void PhotoPickerTest::thumbnailRemoveButton() {
+    const QString path = picture(QStringLiteral("thumb.png"), {120, 80});
+    PhotoThumbnail removable(path, {92, 12, true});
+    QVERIFY(removable.hasImage());
+    QCOMPARE(removable.size(), QSize(92, 92));
+    QVERIFY(removable.removeButton());
+    QCOMPARE(removable.removeButton()->toolTip(), QStringLiteral("Удалить фото"));
+    QSignalSpy removed(&removable, &PhotoThumbnail::removeRequested);
+    removable.show();
+    QTest::mouseClick(removable.removeButton(), Qt::LeftButton);
+    QCOMPARE(removed.size(), 1);
+
+    PhotoThumbnail fixed(QStringLiteral("/missing/photo.png"), {72, 8, false});
+    QVERIFY(!fixed.removeButton());
+    QVERIFY(!fixed.hasImage());
+    QCOMPARE(fixed.size(), QSize(72, 72));
+    QCOMPARE(fixed.toolTip(), QStringLiteral("photo.png"));
+    // A missing picture still paints its placeholder.
+    QVERIFY(!fixed.grab().isNull());
+}
+
+using Background = QColor torvan::theme::ColorScheme::*;
+Q_DECLARE_METATYPE(Background)
+
+void PhotoPickerTest::thumbnailBackground_data() {
+    QTest::addColumn<bool>("photo");
+    QTest::addColumn<Background>("background");
+    // What the placeholder square shows; for a photo, whether its rounded
+    // edges blend into a square of their own.
+    QTest::addColumn<Background>("shown");
+    using Scheme = torvan::theme::ColorScheme;
+    QTest::newRow("placeholder on its background") << false << Background(&Scheme::surfaceContainerHighest)
+                                                   << Background(&Scheme::surfaceContainerHighest);
+    QTest::newRow("placeholder without background") << false << Background(nullptr)
+                                                    << Background(&Scheme::surfaceContainerHigh);
+    QTest::newRow("photo on its background") << true << Background(&Scheme::surfaceContainerHighest)
+                                             << Background(&Scheme::surfaceContainerHighest);
+    QTest::newRow("photo without background") << true << Background(nullptr) << Background(nullptr);
+}
+
+void PhotoPickerTest::thumbnailBackground() {
+    QFETCH(bool, photo);
+    QFETCH(Background, background);
+    QFETCH(Background, shown);
+    const QColor ink(0xD9, 0x8C, 0x4A);
+    const QString path = photo ? picture(QStringLiteral("edge.png"), {60, 60}) : QStringLiteral("/missing/edge.png");
+    PhotoThumbnail thumbnail(path, {72, 8, false, background});
+    QImage image(thumbnail.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    thumbnail.render(&image, {}, {}, QWidget::DrawChildren);
+    const auto& c = torvan::kit::colors(&thumbnail);
+    if (!photo) {
+        // Left of the icon, clear of the corners.
+        QCOMPARE(image.pixelColor(3, 36), c.*shown);
+        return;
+    }
+    // The rounded corner's half-covered pixels: the photo's own colour at
+    // partial opacity without a square, a blend with the square's colour on one.
+    const QColor edge = image.pixelColor(2, 2);
+    QVERIFY(edge.alpha() > 0 && edge.alpha() < 255);
+    const int offInk = qMax(qMax(qAbs(edge.red() - ink.red()), qAbs(edge.green() - ink.green())),
+                            qAbs(edge.blue() - ink.blue()));
+    QVERIFY2(shown ? offInk > 4 : offInk <= 2, qPrintable(edge.name()));
+}
+
+void PhotoPickerTest::stripKeepsThumbnailsAndNamesRemoveButtonsByPlace() {
+    const QString a = picture(QStringLiteral("a.png"), {40, 40});
+    const QString b = picture(QStringLiteral("b.png"), {40, 40});
+    const QString c = picture(QStringLiteral("c.png"), {40, 40});
+    PhotoStrip strip(QStringLiteral("record-photo"), 80);
+    QCOMPARE(strip.objectName(), QStringLiteral("record-photos"));
+    QSignalSpy removed(&strip, &PhotoStrip::removeRequested);
+    strip.show();
+    strip.setPhotos({a, b, c});
+    PhotoThumbnail* kept = strip.thumbnails()[2];
+    strip.setPhotos({a, c});
+    QCOMPARE(strip.thumbnails().size(), 2);
+    QCOMPARE(strip.thumbnails()[1], kept);
+    QCOMPARE(kept->removeButton()->objectName(), QStringLiteral("record-photo-remove-1"));
+    QCOMPARE(kept->size(), QSize(80, 80));
+    QTest::mouseClick(torvan::test::findNamed<QWidget>(&strip, QStringLiteral("record-photo-remove-1")),
+                      Qt::LeftButton);
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.first().first().toInt(), 1);
+}
+
+void PhotoPickerTest::lockedStripTakesNoRemoval() {
+    const QString a = picture(QStringLiteral("locked.png"), {40, 40});
+    PhotoStrip strip(QStringLiteral("compose-photo"));
+    QSignalSpy removed(&strip, &PhotoStrip::removeRequested);
+    strip.show();
+    strip.setLocked(true);
+    strip.setPhotos({a});
+    QVERIFY(!strip.thumbnails().first()->removeButton()->isEnabled());
+    emit strip.thumbnails().first()->removeRequested();
+    QCOMPARE(removed.size(), 0);
+    strip.setLocked(false);
+    QVERIFY(strip.thumbnails().first()->removeButton()->isEnabled());
+    QTest::mouseClick(strip.thumbnails().first()->removeButton(), Qt::LeftButton);
+    QCOMPARE(removed.size(), 1);
+}
+
+QTEST_MAIN(PhotoPickerTest)
+#include "photo_picker_test.moc"
