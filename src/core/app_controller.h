@@ -412,6 +412,14 @@ private:
     // One feed page: stores it unless a later load superseded it; a service
     // failure marks the client offline and is not raised.
     QCoro::Task<> _fetchFeedPage(bool refresh, qint64 page, qint64 previousPage, quint64 generation);
+    // The bodies of the list loads run by _trackLoad: each stores its answer
+    // unless the session that asked has ended.
+    QCoro::Task<> _fetchWeldingRecords(QString path, quint64 generation);
+    QCoro::Task<> _fetchWelderDashboard(quint64 generation);
+    QCoro::Task<> _fetchWeldingDefects(QString path);
+    QCoro::Task<> _fetchWeldingProjects(quint64 generation);
+    QCoro::Task<> _fetchWorkgroups(std::optional<qint64> selectedId, quint64 generation);
+    QCoro::Task<> _fetchWorkgroup(qint64 id, quint64 generation);
     QCoro::Task<> _refreshAfterPublicationChange();
     // Uploads `files` in order; returns how many went up before `failure` was set.
     QCoro::Task<int> _uploadFiles(QString path, QStringList files, std::optional<ApiException>* failure);

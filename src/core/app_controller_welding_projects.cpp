@@ -24,12 +24,15 @@ QCoro::Task<> AppController::loadWeldingProjects() {
         co_return;
     }
     const quint64 generation = _sessionGeneration;
-    co_await _trackLoad(&_projects, Area::Projects, true, [this, generation]() -> QCoro::Task<> {
-        const Json answer = co_await _api.getJson(QStringLiteral("/welding-projects"));
-        if (!_isCurrentSession(generation)) co_return;
-        _projects.items = _mapList(json::at(answer, "items"));
-        co_await _saveWeldingWorkspaceCache();
-    });
+    co_await _trackLoad(&_projects, Area::Projects, true,
+                        [this, generation] { return _fetchWeldingProjects(generation); });
+}
+
+QCoro::Task<> AppController::_fetchWeldingProjects(quint64 generation) {
+    const Json answer = co_await _api.getJson(QStringLiteral("/welding-projects"));
+    if (!_isCurrentSession(generation)) co_return;
+    _projects.items = _mapList(json::at(answer, "items"));
+    co_await _saveWeldingWorkspaceCache();
 }
 
 QCoro::Task<Json> AppController::_storeProjectAnswer(QCoro::Task<Json> request) {

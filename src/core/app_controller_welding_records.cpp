@@ -26,12 +26,15 @@ QCoro::Task<> AppController::loadWeldingRecords(QString kind, QString search) {
     const QString path = QStringLiteral("/welding-records")
                          + json::queryString({{"kind", kind}, {"search", search.trimmed()}});
     const quint64 generation = _sessionGeneration;
-    co_await _trackLoad(&_records, Area::Workspace, true, [this, path, generation]() -> QCoro::Task<> {
-        const Json answer = co_await _api.getJson(path);
-        if (!_isCurrentSession(generation)) co_return;
-        _records.items = _mapList(json::at(answer, "items"));
-        co_await _saveWeldingWorkspaceCache();
-    });
+    co_await _trackLoad(&_records, Area::Workspace, true,
+                        [this, path, generation] { return _fetchWeldingRecords(path, generation); });
+}
+
+QCoro::Task<> AppController::_fetchWeldingRecords(QString path, quint64 generation) {
+    const Json answer = co_await _api.getJson(path);
+    if (!_isCurrentSession(generation)) co_return;
+    _records.items = _mapList(json::at(answer, "items"));
+    co_await _saveWeldingWorkspaceCache();
 }
 
 QCoro::Task<> AppController::loadWelderDashboard() {
@@ -41,12 +44,15 @@ QCoro::Task<> AppController::loadWelderDashboard() {
         co_return;
     }
     const quint64 generation = _sessionGeneration;
-    co_await _trackLoad(&_dashboard, Area::Workspace, true, [this, generation]() -> QCoro::Task<> {
-        Json answer = co_await _api.getJson(QStringLiteral("/welder-dashboard"));
-        if (!_isCurrentSession(generation)) co_return;
-        _dashboard.items = std::move(answer);
-        co_await _saveWeldingWorkspaceCache();
-    });
+    co_await _trackLoad(&_dashboard, Area::Workspace, true,
+                        [this, generation] { return _fetchWelderDashboard(generation); });
+}
+
+QCoro::Task<> AppController::_fetchWelderDashboard(quint64 generation) {
+    Json answer = co_await _api.getJson(QStringLiteral("/welder-dashboard"));
+    if (!_isCurrentSession(generation)) co_return;
+    _dashboard.items = std::move(answer);
+    co_await _saveWeldingWorkspaceCache();
 }
 
 QCoro::Task<Json> AppController::loadWeldingRecord(qint64 id) {

@@ -15,37 +15,43 @@ QCoro::Task<> AppController::loadWorkgroups(std::optional<qint64> selectedId) {
         co_return;
     }
     const quint64 generation = _sessionGeneration;
-    co_await _trackLoad(&_workgroups, Area::Groups, true, [this, selectedId, generation]() -> QCoro::Task<> {
-        const Json answer = co_await _api.getJson(QStringLiteral("/workgroups"));
-        if (!_isCurrentSession(generation)) co_return;
-        JsonList& groups = _workgroups.items;
-        groups = _mapList(json::at(answer, "items"));
-        _workgroupInvitations = _mapList(json::at(answer, "pending_invitations"));
-        _workgroupRoleCatalog = json::object(answer, "role_catalog");
-        _workgroupTypes = json::object(answer, "group_types");
+    co_await _trackLoad(&_workgroups, Area::Groups, true,
+                        [this, selectedId, generation] { return _fetchWorkgroups(selectedId, generation); });
+}
 
-        std::optional<qint64> chosen = selectedId;
-        if (!chosen) chosen = json::optionalInteger(_workgroup, "id");
-        if (!chosen && !groups.empty()) chosen = json::optionalInteger(groups.front(), "id");
-        const bool listed = chosen && std::any_of(groups.begin(), groups.end(), [&](const Json& group) {
-            return json::optionalInteger(group, "id") == chosen;
-        });
-        if (listed) {
-            const Json group =
-                co_await _api.getJson(QStringLiteral("/workgroups/") + QString::number(*chosen));
-            if (_isCurrentSession(generation)) _workgroup = json::object(group, "group");
-        } else {
-            _workgroup = Json::object();
-        }
+QCoro::Task<> AppController::_fetchWorkgroups(std::optional<qint64> selectedId, quint64 generation) {
+    const Json answer = co_await _api.getJson(QStringLiteral("/workgroups"));
+    if (!_isCurrentSession(generation)) co_return;
+    JsonList& groups = _workgroups.items;
+    groups = _mapList(json::at(answer, "items"));
+    _workgroupInvitations = _mapList(json::at(answer, "pending_invitations"));
+    _workgroupRoleCatalog = json::object(answer, "role_catalog");
+    _workgroupTypes = json::object(answer, "group_types");
+
+    std::optional<qint64> chosen = selectedId;
+    if (!chosen) chosen = json::optionalInteger(_workgroup, "id");
+    if (!chosen && !groups.empty()) chosen = json::optionalInteger(groups.front(), "id");
+    const bool listed = chosen && std::any_of(groups.begin(), groups.end(), [&](const Json& group) {
+        return json::optionalInteger(group, "id") == chosen;
     });
+    if (listed) {
+        const Json group =
+            co_await _api.getJson(QStringLiteral("/workgroups/") + QString::number(*chosen));
+        if (_isCurrentSession(generation)) _workgroup = json::object(group, "group");
+    } else {
+        _workgroup = Json::object();
+    }
 }
 
 QCoro::Task<> AppController::selectWorkgroup(qint64 id) {
     const quint64 generation = _sessionGeneration;
-    co_await _trackLoad(&_workgroups, Area::Groups, true, [this, id, generation]() -> QCoro::Task<> {
-        const Json answer = co_await _api.getJson(QStringLiteral("/workgroups/") + QString::number(id));
-        if (_isCurrentSession(generation)) _workgroup = json::object(answer, "group");
-    });
+    co_await _trackLoad(&_workgroups, Area::Groups, true,
+                        [this, id, generation] { return _fetchWorkgroup(id, generation); });
+}
+
+QCoro::Task<> AppController::_fetchWorkgroup(qint64 id, quint64 generation) {
+    const Json answer = co_await _api.getJson(QStringLiteral("/workgroups/") + QString::number(id));
+    if (_isCurrentSession(generation)) _workgroup = json::object(answer, "group");
 }
 
 }  // namespace torvan

@@ -41,7 +41,9 @@ struct LoadRun {
 // (the service's message, or the malformed-answer text for anything else) and
 // rethrown. When `run.current` says the session changed meanwhile, the status
 // belongs to the new session and is left alone; the notification still comes.
-// `load` may be a coroutine lambda: it is kept until its task has ended.
+// `load` should call a coroutine that takes what it needs by value: a
+// coroutine lambda's captures die with runLoad's frame while the task that
+// awaited them is still being torn down.
 QCoro::Task<> runLoad(LoadStatus* status, LoadRun run, std::function<QCoro::Task<>()> load);
 
 // The message a failed load leaves in its status.

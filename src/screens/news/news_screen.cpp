@@ -59,7 +59,10 @@ NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* par
     _more = new kit::Button(QStringLiteral("expand_more"), QStringLiteral("Показать ещё"), kit::Button::Variant::Filled,
                             _moreRow);
     _more->setObjectName(QStringLiteral("news-load-more"));
-    connect(_more, &QAbstractButton::clicked, this, [this] { async::spawn(this, _load(true)); });
+    connect(_more, &QAbstractButton::clicked, this, [this] {
+        async::spawn(this, _load(true));
+        sync();  // busy at once, not at the notification's turn
+    });
     moreLayout->addWidget(_more, 0, Qt::AlignHCenter);
     shownColumn->addWidget(_moreRow);
     _states->setContent(shown);

@@ -318,7 +318,7 @@ void FeedScreenTest::pullToRefreshReloadsTheFirstPage() {
     QVERIFY(screen.pullToRefresh()->isRefreshing());
     QTRY_VERIFY(!screen.pullToRefresh()->isRefreshing());
     QCOMPARE(s.requestsTo(pageTarget(1)), 2);
-    QCOMPARE(shownIds(screen), (QStringList{"7", "8"}));
+    QTRY_COMPARE(shownIds(screen), (QStringList{"7", "8"}));
 }
 
 void FeedScreenTest::notificationsKeepTheCards() {

@@ -335,7 +335,7 @@ void PublicationDiscussionTest::storedAnswerWithFailedPhotoClearsTheForm() {
     QCOMPARE(d.field()->text(), QString());
     QVERIFY(d.discussion()->answerImages().isEmpty());
     QVERIFY(d.thumbnails().isEmpty());
-    QCOMPARE(d.discussion()->answerItems().size(), 1);
+    QTRY_COMPARE(d.discussion()->answerItems().size(), 1);
     QCOMPARE(d.discussion()->answerItems()[0]->pictureUrls().size(), 1);
     d.rig.service.clearRequests();
     d.send();
