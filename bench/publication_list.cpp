@@ -1,24 +1,20 @@
-// A list of publication cards reconciled by record id, the way list screens
-// keep their cards: nothing changed, one record changed, and the first build.
+// A list of publication cards kept by record id in the kit's keyed list, the
+// way list screens keep their cards: nothing changed, one record changed, and
+// the first build.
 #include "sample_publications.h"
-#include "core/app_controller.h"
-#include "core/preferences.h"
-#include "core/secure_store.h"
 #include "widgets/common/publication_card.h"
+#include "widgets/kit/keyed_list.h"
+#include "widgets/kit/row_column.h"
 #include "widgets/theme_widgets.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QScrollArea>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
-using torvan::AppController;
 using torvan::Json;
 using torvan::JsonList;
 using torvan::PublicationCard;
@@ -26,58 +22,36 @@ using torvan::bench::records;
 
 namespace {
 
-AppController* gController = nullptr;
-
-// A scrolling column of cards kept in step with a record list by id.
+// A scrolling column of cards kept in step with a record list.
 class CardList {
 public:
     CardList() {
         _area.setWidgetResizable(true);
-        _column = new QWidget;
-        _layout = new QVBoxLayout(_column);
-        _layout->setSpacing(12);
-        _layout->addStretch(1);
+        _column = new torvan::kit::RowColumn;
+        _column->setSpacing(12);
         _area.setWidget(_column);
+        _cards = new torvan::kit::KeyedList<PublicationCard>(
+            _column, [this]() -> const JsonList& { return *_items; }, torvan::kit::recordId,
+            [this](const Json& item) { return new PublicationCard(item, false, _column); },
+            [](PublicationCard* card, const Json& item) {
+                card->setPublication(item);
+                return true;
+            });
         _area.resize(460, 900);
         _area.show();
     }
 
     void reconcile(const JsonList& items) {
-        QHash<qint64, PublicationCard*> previous;
-        previous.swap(_cards);
-        QList<PublicationCard*> order;
-        order.reserve(static_cast<qsizetype>(items.size()));
-        for (const Json& item : items) {
-            const qint64 id = torvan::json::integer(item, "id");
-            PublicationCard* card = previous.take(id);
-            if (card) {
-                card->setPublication(item);
-            } else {
-                card = new PublicationCard(*gController, item, false, _column);
-            }
-            _cards.insert(id, card);
-            order.append(card);
-        }
-        for (PublicationCard* gone : std::as_const(previous)) {
-            _order.removeOne(gone);
-            delete gone;
-        }
-        // The layout is touched only where the order differs.
-        if (order != _order) {
-            for (qsizetype i = 0; i < order.size(); ++i) {
-                if (i >= _order.size() || _order.at(i) != order.at(i)) _layout->insertWidget(int(i), order.at(i));
-            }
-            _order = std::move(order);
-        }
+        _items = &items;
+        _cards->sync();
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 
 private:
     QScrollArea _area;
-    QWidget* _column;
-    QVBoxLayout* _layout;
-    QHash<qint64, PublicationCard*> _cards;
-    QList<PublicationCard*> _order;
+    torvan::kit::RowColumn* _column;
+    torvan::kit::KeyedList<PublicationCard>* _cards;
+    const JsonList* _items = nullptr;
 };
 
 void reconcileUnchanged(benchmark::State& state) {
@@ -133,12 +107,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     torvan::theme::apply(app, torvan::theme::Brightness::Light);
-    QTemporaryDir dir;
-    torvan::MemorySecureStore store;
-    torvan::Preferences preferences(dir.filePath(QStringLiteral("preferences.json")));
-    AppController controller(torvan::AppEnvironment{store, preferences, QUrl(QStringLiteral("http://127.0.0.1:9/api"))});
-    gController = &controller;
-
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

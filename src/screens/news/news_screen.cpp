@@ -50,7 +50,7 @@ NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* par
     _loading = makeLoadingState();
     column->addWidget(_loading);
 
-    _list = new PublicationList(controller, content);
+    _list = new PublicationList(content);
     _list->setObjectName(QStringLiteral("news-list"));
     connect(_list, &PublicationList::opened, this, [this](const Json& publication) {
         if (auto* navigator = Navigator::of(this)) navigator->push(new PublicationDetailScreen(_controller, publication));

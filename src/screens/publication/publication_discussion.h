@@ -7,7 +7,6 @@
 #include "core/json.h"
 #include "screens/publication/answer_image_picker.h"
 
-#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <qcorotask.h>
@@ -25,7 +24,10 @@ class EmptyState;
 namespace kit {
 class Button;
 class IconButton;
+template <class Row, class Item>
+class KeyedList;
 class ProgressRing;
+class RowColumn;
 class TextField;
 }  // namespace kit
 
@@ -85,9 +87,8 @@ private:
     kit::ProgressRing* _loadingRing;
     EmptyState* _error = nullptr;
     EmptyState* _empty;
-    QWidget* _list;
-    QVBoxLayout* _listLayout;
-    QHash<QString, AnswerItem*> _items;  // by the answer's id
+    kit::RowColumn* _list;
+    kit::KeyedList<AnswerItem, Json>* _answerRows;
     QVBoxLayout* _stateLayout;
     kit::TextField* _answerField;
     HorizontalStrip* _thumbnails;
