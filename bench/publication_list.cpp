@@ -1,6 +1,6 @@
-// A list of publication cards kept by record id in the kit's keyed list, the
-// way list screens keep their cards: nothing changed, one record changed, and
-// the first build.
+// A list of publication cards reconciled by record id: nothing changed, one
+// record changed, and the first build; in a box layout as the lists did before
+// the keyed list, and in the kit's keyed list ("…Keyed") as they do now.
 #include "sample_publications.h"
 #include "widgets/common/publication_card.h"
 #include "widgets/kit/keyed_list.h"
@@ -8,7 +8,9 @@
 #include "widgets/theme_widgets.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -22,10 +24,65 @@ using torvan::bench::records;
 
 namespace {
 
-// A scrolling column of cards kept in step with a record list.
-class CardList {
+// A scrolling column of cards kept in step with a record list by id in a box
+// layout, the way the lists kept their cards before the keyed list. Its new
+// cards are shown by a queued call the benchmark never runs, so they are
+// never laid out.
+class LayoutCardList {
 public:
-    CardList() {
+    LayoutCardList() {
+        _area.setWidgetResizable(true);
+        _column = new QWidget;
+        _layout = new QVBoxLayout(_column);
+        _layout->setSpacing(12);
+        _layout->addStretch(1);
+        _area.setWidget(_column);
+        _area.resize(460, 900);
+        _area.show();
+    }
+
+    void reconcile(const JsonList& items) {
+        QHash<qint64, PublicationCard*> previous;
+        previous.swap(_cards);
+        QList<PublicationCard*> order;
+        order.reserve(static_cast<qsizetype>(items.size()));
+        for (const Json& item : items) {
+            const qint64 id = torvan::json::integer(item, "id");
+            PublicationCard* card = previous.take(id);
+            if (card) {
+                card->setPublication(item);
+            } else {
+                card = new PublicationCard(item, false, _column);
+            }
+            _cards.insert(id, card);
+            order.append(card);
+        }
+        for (PublicationCard* gone : std::as_const(previous)) {
+            _order.removeOne(gone);
+            delete gone;
+        }
+        // The layout is touched only where the order differs.
+        if (order != _order) {
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                if (i >= _order.size() || _order.at(i) != order.at(i)) _layout->insertWidget(int(i), order.at(i));
+            }
+            _order = std::move(order);
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+
+private:
+    QScrollArea _area;
+    QWidget* _column;
+    QVBoxLayout* _layout;
+    QHash<qint64, PublicationCard*> _cards;
+    QList<PublicationCard*> _order;
+};
+
+// The same in the kit's keyed list: every card is shown and laid out.
+class KeyedCardList {
+public:
+    KeyedCardList() {
         _area.setWidgetResizable(true);
         _column = new torvan::kit::RowColumn;
         _column->setSpacing(12);
@@ -54,6 +111,7 @@ private:
     const JsonList* _items = nullptr;
 };
 
+template <class CardList>
 void reconcileUnchanged(benchmark::State& state) {
     const JsonList items = records(500);
     CardList list;
@@ -62,7 +120,8 @@ void reconcileUnchanged(benchmark::State& state) {
         list.reconcile(items);
     }
 }
-BENCHMARK(reconcileUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(reconcileUnchanged, LayoutCardList)->Name("reconcileUnchanged")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(reconcileUnchanged, KeyedCardList)->Name("reconcileUnchangedKeyed")->Unit(benchmark::kMillisecond);
 
 // The part of the above spent comparing records.
 void compareRecords(benchmark::State& state) {
@@ -76,6 +135,7 @@ void compareRecords(benchmark::State& state) {
 }
 BENCHMARK(compareRecords)->Unit(benchmark::kMillisecond);
 
+template <class CardList>
 void reconcileOneChanged(benchmark::State& state) {
     JsonList items = records(500);
     CardList list;
@@ -87,8 +147,10 @@ void reconcileOneChanged(benchmark::State& state) {
         list.reconcile(items);
     }
 }
-BENCHMARK(reconcileOneChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(reconcileOneChanged, LayoutCardList)->Name("reconcileOneChanged")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(reconcileOneChanged, KeyedCardList)->Name("reconcileOneChangedKeyed")->Unit(benchmark::kMillisecond);
 
+template <class CardList>
 void firstBuild(benchmark::State& state) {
     const JsonList items = records(200);
     for (auto _ : state) {
@@ -99,7 +161,8 @@ void firstBuild(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(firstBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(firstBuild, LayoutCardList)->Name("firstBuild")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(firstBuild, KeyedCardList)->Name("firstBuildKeyed")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
