@@ -1,16 +1,15 @@
-// A list of publication cards reconciled by record id, the way list screens
-// keep their cards: nothing changed, one record changed, and the first build.
+// A list of publication cards reconciled by record id: nothing changed, one
+// record changed, and the first build; in a box layout as the lists did before
+// the keyed list, and in the kit's keyed list ("…Keyed") as they do now.
 #include "sample_publications.h"
-#include "core/app_controller.h"
-#include "core/preferences.h"
-#include "core/secure_store.h"
 #include "widgets/common/publication_card.h"
+#include "widgets/kit/keyed_list.h"
+#include "widgets/kit/row_column.h"
 #include "widgets/theme_widgets.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -18,7 +17,6 @@
 #include <memory>
 #include <string>
 
-using torvan::AppController;
 using torvan::Json;
 using torvan::JsonList;
 using torvan::PublicationCard;
@@ -26,12 +24,13 @@ using torvan::bench::records;
 
 namespace {
 
-AppController* gController = nullptr;
-
-// A scrolling column of cards kept in step with a record list by id.
-class CardList {
+// A scrolling column of cards kept in step with a record list by id in a box
+// layout, the way the lists kept their cards before the keyed list. Its new
+// cards are shown by a queued call the benchmark never runs, so they are
+// never laid out.
+class LayoutCardList {
 public:
-    CardList() {
+    LayoutCardList() {
         _area.setWidgetResizable(true);
         _column = new QWidget;
         _layout = new QVBoxLayout(_column);
@@ -53,7 +52,7 @@ public:
             if (card) {
                 card->setPublication(item);
             } else {
-                card = new PublicationCard(*gController, item, false, _column);
+                card = new PublicationCard(item, false, _column);
             }
             _cards.insert(id, card);
             order.append(card);
@@ -80,6 +79,39 @@ private:
     QList<PublicationCard*> _order;
 };
 
+// The same in the kit's keyed list: every card is shown and laid out.
+class KeyedCardList {
+public:
+    KeyedCardList() {
+        _area.setWidgetResizable(true);
+        _column = new torvan::kit::RowColumn;
+        _column->setSpacing(12);
+        _area.setWidget(_column);
+        _cards = new torvan::kit::KeyedList<PublicationCard>(
+            _column, [this]() -> const JsonList& { return *_items; }, torvan::kit::recordId,
+            [this](const Json& item) { return new PublicationCard(item, false, _column); },
+            [](PublicationCard* card, const Json& item) {
+                card->setPublication(item);
+                return true;
+            });
+        _area.resize(460, 900);
+        _area.show();
+    }
+
+    void reconcile(const JsonList& items) {
+        _items = &items;
+        _cards->sync();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+
+private:
+    QScrollArea _area;
+    torvan::kit::RowColumn* _column;
+    torvan::kit::KeyedList<PublicationCard>* _cards;
+    const JsonList* _items = nullptr;
+};
+
+template <class CardList>
 void reconcileUnchanged(benchmark::State& state) {
     const JsonList items = records(500);
     CardList list;
@@ -88,7 +120,8 @@ void reconcileUnchanged(benchmark::State& state) {
         list.reconcile(items);
     }
 }
-BENCHMARK(reconcileUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(reconcileUnchanged, LayoutCardList)->Name("reconcileUnchanged")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(reconcileUnchanged, KeyedCardList)->Name("reconcileUnchangedKeyed")->Unit(benchmark::kMillisecond);
 
 // The part of the above spent comparing records.
 void compareRecords(benchmark::State& state) {
@@ -102,6 +135,7 @@ void compareRecords(benchmark::State& state) {
 }
 BENCHMARK(compareRecords)->Unit(benchmark::kMillisecond);
 
+template <class CardList>
 void reconcileOneChanged(benchmark::State& state) {
     JsonList items = records(500);
     CardList list;
@@ -113,8 +147,10 @@ void reconcileOneChanged(benchmark::State& state) {
         list.reconcile(items);
     }
 }
-BENCHMARK(reconcileOneChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(reconcileOneChanged, LayoutCardList)->Name("reconcileOneChanged")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(reconcileOneChanged, KeyedCardList)->Name("reconcileOneChangedKeyed")->Unit(benchmark::kMillisecond);
 
+template <class CardList>
 void firstBuild(benchmark::State& state) {
     const JsonList items = records(200);
     for (auto _ : state) {
@@ -125,7 +161,8 @@ void firstBuild(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(firstBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(firstBuild, LayoutCardList)->Name("firstBuild")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(firstBuild, KeyedCardList)->Name("firstBuildKeyed")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -133,12 +170,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     torvan::theme::apply(app, torvan::theme::Brightness::Light);
-    QTemporaryDir dir;
-    torvan::MemorySecureStore store;
-    torvan::Preferences preferences(dir.filePath(QStringLiteral("preferences.json")));
-    AppController controller(torvan::AppEnvironment{store, preferences, QUrl(QStringLiteral("http://127.0.0.1:9/api"))});
-    gController = &controller;
-
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,8 +1,5 @@
 #include "widgets/common/publication_card.h"
 
-#include "core/app_controller.h"
-#include "core/preferences.h"
-#include "core/secure_store.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/common/tag_chips.h"
@@ -23,7 +20,6 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -149,10 +145,6 @@ private:
     std::unique_ptr<PublicationCard> makeCard(Json record, bool compact = false);
 
     std::unique_ptr<FakeService> _service;
-    std::unique_ptr<torvan::MemorySecureStore> _store;
-    std::unique_ptr<QTemporaryDir> _dir;
-    std::unique_ptr<torvan::Preferences> _preferences;
-    std::unique_ptr<torvan::AppController> _controller;
 };
 
 void PublicationCardTest::initTestCase() {
@@ -162,25 +154,16 @@ void PublicationCardTest::initTestCase() {
 
 void PublicationCardTest::init() {
     _service = std::make_unique<FakeService>();
-    _store = std::make_unique<torvan::MemorySecureStore>();
-    _dir = std::make_unique<QTemporaryDir>();
-    _preferences = std::make_unique<torvan::Preferences>(_dir->filePath(QStringLiteral("preferences.json")));
-    _controller = std::make_unique<torvan::AppController>(
-        torvan::AppEnvironment{*_store, *_preferences, _service->apiBaseUrl()});
     // Pictures must come from the fake service, not from the disk cache of an earlier run.
     if (auto* cache = NetworkImage::networkManager().cache()) cache->clear();
 }
 
 void PublicationCardTest::cleanup() {
-    _controller.reset();
-    _preferences.reset();
-    _dir.reset();
-    _store.reset();
     _service.reset();
 }
 
 std::unique_ptr<PublicationCard> PublicationCardTest::makeCard(Json record, bool compact) {
-    auto card = std::make_unique<PublicationCard>(*_controller, std::move(record), compact);
+    auto card = std::make_unique<PublicationCard>(std::move(record), compact);
     card->move(300, 300);  // away from the pointer, so no hover layer shows
     card->resize(kCardWidth, card->heightForWidth(kCardWidth));
     card->show();
@@ -475,7 +458,6 @@ void PublicationCardTest::tapOpensThePublication() {
     QWidget* phone = part(card.get(), "publication-card-phone");
     QTest::mouseClick(phone, Qt::LeftButton, {}, QPoint(5, phone->height() / 2));
     QCOMPARE(opened.size(), 2);
-    QCOMPARE(&card->controller(), _controller.get());
 }
 
 void PublicationCardTest::unchangedRecordIsNotRebuilt() {
@@ -539,8 +521,8 @@ void PublicationCardTest::questionAndListingScreenshots() {
                        {"author", {{"is_official", true}}},
                        {"created_at", "2021-11-02T08:00:00Z"},
                        {"media", Json::array({Json{{"mime_type", "image/png"}, {"url", origin + "/torch.png"}}})}};
-    auto* first = new PublicationCard(*_controller, question, false, &page);
-    auto* second = new PublicationCard(*_controller, listing, true, &page);
+    auto* first = new PublicationCard(question, false, &page);
+    auto* second = new PublicationCard(listing, true, &page);
     column->addWidget(first);
     column->addWidget(second);
     column->addStretch(1);

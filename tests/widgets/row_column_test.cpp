@@ -56,6 +56,21 @@ QWidget* labelRow(const QString& text, QWidget* parent) {
     return row;
 }
 
+// A row of a given least and wished height; a negative least height makes a
+// row of height for width, which a box layout never shrinks by itself.
+class SizedRow : public QWidget {
+public:
+    SizedRow(int minimum, int hint, QWidget* parent) : QWidget(parent), _minimum(minimum), _hint(hint) {}
+    QSize sizeHint() const override { return {100, _hint}; }
+    QSize minimumSizeHint() const override { return {0, std::max(0, _minimum)}; }
+    bool hasHeightForWidth() const override { return _minimum < 0; }
+    int heightForWidth(int) const override { return _minimum < 0 ? _hint : -1; }
+
+private:
+    int _minimum;
+    int _hint;
+};
+
 void settle() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -156,6 +171,54 @@ private slots:
         QCOMPARE(column->height(), expected + 20 * 28);
         for (CountingRow* row : counted) QCOMPARE(row->measured, 0);
         QCOMPARE(rows.last()->geometry().bottom(), column->height() - 1);
+    }
+
+    void squeezesRowsAsABoxLayout_data() {
+        QTest::addColumn<QList<int>>("minimums");
+        QTest::addColumn<QList<int>>("hints");
+        QTest::addColumn<int>("height");
+        QTest::newRow("height for width, short") << QList<int>{-1, -1} << QList<int>{185, 185} << 352;
+        QTest::newRow("height for width, fits") << QList<int>{-1, -1} << QList<int>{185, 185} << 380;
+        QTest::newRow("between least and wished") << QList<int>{20, 40, 10} << QList<int>{60, 50, 100} << 150;
+        QTest::newRow("one row at its least") << QList<int>{55, 40, 10} << QList<int>{60, 50, 100} << 130;
+        QTest::newRow("below the least") << QList<int>{20, 40, 10} << QList<int>{60, 50, 100} << 50;
+        QTest::newRow("mixed, short") << QList<int>{-1, 30, 10} << QList<int>{70, 50, 100} << 97;
+    }
+
+    // A list moved from a box layout keeps its rows where they were when the
+    // column gets less height than its rows ask.
+    void squeezesRowsAsABoxLayout() {
+        QFETCH(QList<int>, minimums);
+        QFETCH(QList<int>, hints);
+        QFETCH(int, height);
+        QWidget box;
+        auto* layout = new QVBoxLayout(&box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(10);
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        RowColumn column;
+        column.setSpacing(10);
+        QList<QWidget*> boxRows;
+        QList<QWidget*> columnRows;
+        for (qsizetype i = 0; i < hints.size(); ++i) {
+            boxRows.append(new SizedRow(minimums[i], hints[i], &box));
+            layout->addWidget(boxRows.last());
+            columnRows.append(new SizedRow(minimums[i], hints[i], &column));
+        }
+        column.setRows(columnRows);
+        box.show();
+        column.show();
+        settle();
+        box.resize(300, height);
+        column.resize(300, height);
+        settle();
+        for (qsizetype i = 0; i < hints.size(); ++i) {
+            QCOMPARE(columnRows[i]->geometry(), boxRows[i]->geometry());
+        }
+        // With room again every row takes its wished height.
+        column.resize(300, column.heightForWidth(300));
+        settle();
+        for (qsizetype i = 0; i < hints.size(); ++i) QCOMPARE(columnRows[i]->height(), hints[i]);
     }
 };
 

@@ -9,14 +9,13 @@
 #include "widgets/common/ad_card.h"
 #include "widgets/common/area_subscription.h"
 #include "widgets/common/publication_card.h"
+#include "widgets/kit/keyed_list.h"
 #include "widgets/kit/progress_ring.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/row_column.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,6 +30,9 @@ void setShown(QWidget* widget, bool visible) {
     if (widget->isHidden() == visible) widget->setVisible(visible);
 }
 
+// The inline advertisement follows the fourth publication on show.
+constexpr int kInlineAdAfter = 3;
+
 }  // namespace
 
 FeedScreen::FeedScreen(AppController& controller, QWidget* parent)
@@ -40,7 +42,6 @@ FeedScreen::FeedScreen(AppController& controller, QWidget* parent)
     _scroll->setObjectName(QStringLiteral("feed-list"));
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &FeedScreen::_onScrolled);
 
     _refresh = new kit::PullToRefresh(_scroll, this);
     _refresh->setObjectName(QStringLiteral("feed-refresh"));
@@ -79,6 +80,29 @@ FeedScreen::FeedScreen(AppController& controller, QWidget* parent)
     _loader->setVisible(false);
     _column->setRows({_overview, _filters, _topAd, _inlineAd, _loader});
 
+    // The entries' cards, with the inline advertisement after the fourth that
+    // passes the filters (after the last when fewer pass).
+    _cards = new kit::KeyedList<PublicationCard>(
+        _column, [this]() -> const JsonList& { return _controller.feed(); }, kit::recordId,
+        [this](const Json& publication) { return _makeCard(publication); },
+        [](PublicationCard* card, const Json& publication) {
+            card->setPublication(publication);
+            return true;
+        });
+    _cards->setShownWhen(
+        [this](const Json& publication) { return passesFeedFilter(publication, _type, _period, _now); });
+    _cards->setLeading({_overview, _filters, _topAd});
+    _cards->setInterleaved(_inlineAd, kInlineAdAfter);
+    _cards->setTrailing({_loader});
+    // A long list gets its cards over several turns, so a first frame or an
+    // appended page never waits for all.
+    _cards->setBuildBudget(kNewCardsPerPass);
+    // Scrolling near the end asks for the next page; the controller returns at
+    // once while a page loads or after the last one.
+    _cards->followScrollArea(_scroll, kLoadAheadPx);
+    connect(_cards, &kit::KeyedRows::nearEnd, this,
+            [this] { async::spawn(&_controller, _controller.loadFeed()); });
+
     common::AreaSubscription::subscribe(this, controller, kAreas, [this](Areas changed) { sync(changed); });
     sync();
 }
@@ -111,7 +135,7 @@ void FeedScreen::sync(Areas changed) {
 }
 
 PublicationCard* FeedScreen::_makeCard(const Json& publication) {
-    auto* card = new PublicationCard(_controller, publication, false, _column);
+    auto* card = new PublicationCard(publication, false, _column);
     connect(card, &PublicationCard::opened, this, [this](const Json& record) {
         nav::open(this, nav::Route::publication(record));
     });
@@ -119,89 +143,11 @@ PublicationCard* FeedScreen::_makeCard(const Json& publication) {
 }
 
 void FeedScreen::_syncEntries() {
-    const JsonList& feed = _controller.feed();
-    const QDateTime now = _clock ? _clock() : QDateTime::currentDateTime();
-
-    std::vector<char> passes(feed.size());
-    int passing = 0;
-    for (std::size_t i = 0; i < feed.size(); ++i) {
-        passes[i] = passesFeedFilter(feed[i], _type, _period, now);
-        passing += passes[i];
-    }
-    // The inline advertisement follows the fourth passing publication, or the last when fewer pass.
-    const int inlineAfter = passing > 0 ? std::min(3, passing - 1) : -1;
-
-    QHash<Key, PublicationCard*> previous;
-    previous.swap(_cards);
-    _cards.reserve(qsizetype(feed.size()));
-    QHash<qint64, int> occurrences;
-    // The rows from the top: the fixed ones, the entries with the inline advertisement, the loader.
-    QList<QWidget*> order{_overview, _filters, _topAd};
-    order.reserve(qsizetype(feed.size()) + 5);
-    int shown = 0;
-    // One pass a turn makes cards: a notification that comes while the next
-    // pass waits leaves the new entries to it.
-    int budget = _passScheduled ? 0 : kNewCardsPerPass;
-    bool inlinePlaced = false;
-    std::size_t i = 0;
-    for (; i < feed.size(); ++i) {
-        const qint64 id = json::integer(feed[i], "id");
-        const Key key{id, occurrences[id]++};
-        PublicationCard* card = previous.take(key);
-        if (card) {
-            card->setPublication(feed[i]);
-            setShown(card, passes[i]);
-        } else if (budget == 0) {
-            occurrences[id]--;
-            break;  // the rest follows on the next turn of the event loop
-        } else {
-            --budget;
-            card = _makeCard(feed[i]);
-            // The column shows a new row it is given unless it was hidden.
-            if (!passes[i]) card->hide();
-        }
-        _cards.insert(key, card);
-        order.append(card);
-        if (passes[i] && shown++ == inlineAfter) {
-            order.append(_inlineAd);
-            inlinePlaced = true;
-        }
-    }
-    _building = i < feed.size();
-    // Cards of the entries not reached yet wait, hidden, for the next pass.
-    for (; i < feed.size(); ++i) {
-        const qint64 id = json::integer(feed[i], "id");
-        const Key key{id, occurrences[id]++};
-        if (PublicationCard* card = previous.take(key)) {
-            setShown(card, false);
-            _cards.insert(key, card);
-        }
-    }
-    if (inlineAfter < 0) {
-        order.append(_inlineAd);
-        inlinePlaced = true;
-    }
-    setShown(_inlineAd, inlineAfter >= 0 && inlinePlaced);
-    qDeleteAll(previous);
-    if (_building && !_passScheduled) {
-        _passScheduled = true;
-        QTimer::singleShot(0, this, [this] {
-            _passScheduled = false;
-            _syncEntries();
-        });
-    }
-
-    order.append(_loader);
-    _column->setRows(order);
+    _now = _clock ? _clock() : QDateTime::currentDateTime();
+    _cards->sync();
 }
 
-void FeedScreen::_onScrolled(int value) {
-    // The end of a list still being built is not the end of the feed.
-    if (_building) return;
-    const QScrollBar* bar = _scroll->verticalScrollBar();
-    // The controller returns at once while a page loads or after the last one.
-    if (bar->maximum() - value < kLoadAheadPx) async::spawn(&_controller, _controller.loadFeed());
-}
+bool FeedScreen::isBuilding() const { return _cards->isBuilding(); }
 
 QList<QWidget*> FeedScreen::rows() const {
     QList<QWidget*> result;

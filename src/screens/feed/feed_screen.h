@@ -14,7 +14,6 @@
 #include "core/json.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +29,8 @@ class PublicationCard;
 namespace kit {
 class PullToRefresh;
 class RowColumn;
+template <class Row, class Item>
+class KeyedList;
 }
 
 namespace feed {
@@ -69,7 +70,7 @@ public:
     QScrollArea* list() const { return _scroll; }
     kit::PullToRefresh* pullToRefresh() const { return _refresh; }
     // True while some entries still wait for their cards.
-    bool isBuilding() const { return _building; }
+    bool isBuilding() const;
 
     // Shows what changed of the feed, the market data and the advertisements;
     // the entries are filtered again only when the feed or the advertisements changed.
@@ -78,10 +79,7 @@ public:
     static constexpr Areas kAreas = Areas(Area::Feed) | Area::Market | Area::Advertisements;
 
 private:
-    using Key = std::pair<qint64, int>;  // record id and occurrence of that id
-
     void _syncEntries();
-    void _onScrolled(int value);
     PublicationCard* _makeCard(const Json& publication);
 
     AppController& _controller;
@@ -97,9 +95,9 @@ private:
     AdvertisingCard* _topAd;
     AdvertisingCard* _inlineAd;
     QWidget* _loader;
-    QHash<Key, PublicationCard*> _cards;
-    bool _building = false;
-    bool _passScheduled = false;
+    kit::KeyedList<PublicationCard, Json>* _cards;
+    // The period filter's "now" of the last sync.
+    QDateTime _now;
 };
 
 }  // namespace feed

@@ -46,7 +46,7 @@ NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* par
     auto* shownColumn = new QVBoxLayout(shown);
     shownColumn->setContentsMargins(0, 0, 0, 0);
     shownColumn->setSpacing(10);
-    _list = new PublicationList(controller, shown);
+    _list = new PublicationList(shown);
     _list->setObjectName(QStringLiteral("news-list"));
     connect(_list, &PublicationList::opened, this, [this](const Json& publication) {
         nav::open(this, nav::Route::publication(publication));

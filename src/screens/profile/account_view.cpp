@@ -60,7 +60,7 @@ AccountView::AccountView(AppController& controller, QWidget* parent) : QWidget(p
     });
     column->addWidget(_userCard);
 
-    _publications = new OwnPublications(controller, content);
+    _publications = new OwnPublications(content);
     connect(_publications, &OwnPublications::refreshRequested, this,
             [this] { async::spawn(&_controller, _controller.loadMyPublications()); });
     connect(_publications, &OwnPublications::archiveRequested, this,

@@ -3,22 +3,25 @@
 #include "widgets/common/empty_state.h"
 #include "widgets/common/publication_card.h"
 #include "widgets/kit/icon_button.h"
+#include "widgets/kit/keyed_list.h"
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
+#include "widgets/kit/row_column.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSet>
 #include <QVBoxLayout>
 
 namespace torvan::profile {
-namespace {
-const char* const kCardProperty = "publicationCard";
-}
 
-OwnPublications::OwnPublications(AppController& controller, QWidget* parent)
-    : QWidget(parent), _controller(controller) {
+class OwnPublications::Item : public QWidget {
+public:
+    using QWidget::QWidget;
+    PublicationCard* card = nullptr;
+};
+
+OwnPublications::OwnPublications(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("my-publications"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -36,21 +39,28 @@ OwnPublications::OwnPublications(AppController& controller, QWidget* parent)
     header->addWidget(refresh);
     column->addLayout(header);
 
-    _list = new QVBoxLayout;
+    _list = new kit::RowColumn(this);
     _list->setSpacing(10);
-    column->addLayout(_list);
+    _items = new kit::KeyedList<Item>(
+        _list, [this]() -> const JsonList& { return _publications; }, kit::recordId,
+        [this](const Json& publication) { return makeItem(publication); },
+        [](Item* item, const Json& publication) {
+            item->card->setPublication(publication);
+            return true;
+        });
+    column->addWidget(_list);
     _empty = new EmptyState(QStringLiteral("article"), QStringLiteral("Публикаций пока нет"), std::nullopt, this);
     _empty->setObjectName(QStringLiteral("my-publications-empty"));
     column->addWidget(_empty);
 }
 
-QWidget* OwnPublications::makeItem(const Json& publication) {
-    auto* item = new QWidget(this);
+OwnPublications::Item* OwnPublications::makeItem(const Json& publication) {
+    auto* item = new Item(_list);
     item->setObjectName(QStringLiteral("my-publication"));
     auto* grid = new QGridLayout(item);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto* card = new PublicationCard(_controller, publication, true, item);
-    item->setProperty(kCardProperty, QVariant::fromValue(static_cast<QObject*>(card)));
+    auto* card = new PublicationCard(publication, true, item);
+    item->card = card;
     grid->addWidget(card, 0, 0);
 
     // Two small tonal buttons laid over the card's lower right corner, in a
@@ -83,46 +93,16 @@ QWidget* OwnPublications::makeItem(const Json& publication) {
 }
 
 void OwnPublications::setPublications(const JsonList& publications) {
-    QSet<qint64> seen;
-    QList<QWidget*> order;
-    for (const Json& publication : publications) {
-        const qint64 id = json::integer(publication, "id");
-        if (seen.contains(id)) continue;  // one card per record
-        seen.insert(id);
-        QWidget* item = _items.value(id);
-        if (item) {
-            qobject_cast<PublicationCard*>(item->property(kCardProperty).value<QObject*>())->setPublication(publication);
-        } else {
-            item = makeItem(publication);
-            _items.insert(id, item);
-        }
-        order.append(item);
-    }
-    for (auto it = _items.begin(); it != _items.end();) {
-        if (!seen.contains(it.key())) {
-            delete it.value();
-            it = _items.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    // Put the kept and new items in the controller's order.
-    for (int i = 0; i < order.size(); ++i) {
-        if (_list->indexOf(order[i]) != i) {
-            _list->removeWidget(order[i]);
-            _list->insertWidget(i, order[i]);
-        }
-    }
-    _empty->setVisible(order.isEmpty());
+    if (publications != _publications) _publications = publications;
+    _items->sync();
+    // An empty column would still take a gap in the layout.
+    _list->setVisible(!_publications.empty());
+    _empty->setVisible(_publications.empty());
 }
 
 QList<PublicationCard*> OwnPublications::cards() const {
     QList<PublicationCard*> result;
-    for (int i = 0; i < _list->count(); ++i) {
-        if (QWidget* item = _list->itemAt(i)->widget()) {
-            result.append(qobject_cast<PublicationCard*>(item->property(kCardProperty).value<QObject*>()));
-        }
-    }
+    for (const Item* item : _items->rows()) result.append(item->card);
     return result;
 }
 

@@ -1,27 +1,30 @@
 #pragma once
 // "Мои публикации": the header with its refresh button and one compact card per
 // own publication, each with edit and archive buttons over its lower right
-// corner. Cards are kept by record id; an unchanged record keeps its card as is.
+// corner. Cards are kept by record id and occurrence; an unchanged record keeps
+// its card as is.
 
 #include "core/json.h"
 
-#include <QHash>
 #include <QWidget>
-
-class QVBoxLayout;
 
 namespace torvan {
 
-class AppController;
 class EmptyState;
 class PublicationCard;
+
+namespace kit {
+template <class Row, class Item>
+class KeyedList;
+class RowColumn;
+}  // namespace kit
 
 namespace profile {
 
 class OwnPublications : public QWidget {
     Q_OBJECT
 public:
-    explicit OwnPublications(AppController& controller, QWidget* parent = nullptr);
+    explicit OwnPublications(QWidget* parent = nullptr);
 
     void setPublications(const JsonList& publications);
     QList<PublicationCard*> cards() const;
@@ -34,13 +37,13 @@ signals:
     void opened(const torvan::Json& publication);
 
 private:
-    QWidget* makeItem(const Json& publication);
+    class Item;  // a card with its buttons
+    Item* makeItem(const Json& publication);
 
-    AppController& _controller;
-    QVBoxLayout* _list;
+    JsonList _publications;
+    kit::RowColumn* _list;
+    kit::KeyedList<Item, Json>* _items;
     EmptyState* _empty;
-    // Record id → the item (card with its buttons) that shows it.
-    QHash<qint64, QWidget*> _items;
 };
 
 }  // namespace profile

@@ -12,11 +12,13 @@
 #include "widgets/common/photo_thumbnail.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
+#include "widgets/kit/keyed_list.h"
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
 #include "widgets/kit/load_state_view.h"
 #include "widgets/kit/progress_ring.h"
+#include "widgets/kit/row_column.h"
 #include "widgets/kit/text_field.h"
 
 #include <QEvent>
@@ -31,12 +33,6 @@ namespace torvan::publication {
 namespace {
 
 const JsonList kNoAnswers;
-
-// Answers are matched by their "id"; one without an id by its place.
-QString answerKey(const Json& answer, int index) {
-    const Json& id = json::at(answer, "id");
-    return id.is_null() ? QStringLiteral("#") + QString::number(index) : QString::fromStdString(id.dump());
-}
 
 }  // namespace
 
@@ -71,11 +67,14 @@ PublicationDiscussion::PublicationDiscussion(AppController& controller, qint64 p
                             QStringLiteral("Начните обсуждение по теме вопроса."), this);
     _empty->setObjectName(QStringLiteral("discussion-empty"));
     _states->setEmptyView(_empty);
-    _list = new QWidget(this);
+    _list = new kit::RowColumn(this);
     _list->setObjectName(QStringLiteral("discussion-answers"));
-    _listLayout = new QVBoxLayout(_list);
-    _listLayout->setContentsMargins(0, 0, 0, 0);
-    _listLayout->setSpacing(12);
+    _list->setSpacing(12);
+    // An answer that changed gets a new item.
+    _answerRows = new kit::KeyedList<AnswerItem>(
+        _list, [this]() -> const JsonList& { return answers(); }, kit::recordId,
+        [this](const Json& answer) { return new AnswerItem(answer, _list); },
+        [](AnswerItem*, const Json&) { return false; });
     _states->setContent(_list);
     column->addWidget(_states);
 
@@ -116,13 +115,7 @@ const JsonList& PublicationDiscussion::answers() const {
     return it == all.cend() ? kNoAnswers : *it;
 }
 
-QList<AnswerItem*> PublicationDiscussion::answerItems() const {
-    QList<AnswerItem*> items;
-    for (int i = 0; i < _listLayout->count(); ++i) {
-        if (auto* item = qobject_cast<AnswerItem*>(_listLayout->itemAt(i)->widget())) items << item;
-    }
-    return items;
-}
+QList<AnswerItem*> PublicationDiscussion::answerItems() const { return _answerRows->rows(); }
 
 QString PublicationDiscussion::countText() const { return _count->text(); }
 
@@ -217,31 +210,7 @@ void PublicationDiscussion::sync() {
     }
 }
 
-void PublicationDiscussion::_syncAnswers() {
-    const JsonList& shown = answers();
-    QHash<QString, AnswerItem*> kept;
-    QList<AnswerItem*> order;
-    for (int i = 0; i < int(shown.size()); ++i) {
-        const QString key = answerKey(shown[i], i);
-        if (kept.contains(key)) continue;
-        AnswerItem* item = _items.take(key);
-        if (item && item->answer() != shown[i]) {
-            delete item;
-            item = nullptr;
-        }
-        if (!item) item = new AnswerItem(shown[i], _list);
-        kept.insert(key, item);
-        order << item;
-    }
-    qDeleteAll(_items);
-    _items = kept;
-    for (int i = 0; i < order.size(); ++i) {
-        if (_listLayout->indexOf(order[i]) != i) {
-            _listLayout->removeWidget(order[i]);
-            _listLayout->insertWidget(i, order[i]);
-        }
-    }
-}
+void PublicationDiscussion::_syncAnswers() { _answerRows->sync(); }
 
 void PublicationDiscussion::_setLoading(bool loading) {
     _loadingAnswers = loading;

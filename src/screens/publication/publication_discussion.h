@@ -7,7 +7,6 @@
 #include "core/json.h"
 #include "widgets/common/photo_picker.h"
 
-#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <qcorotask.h>
@@ -30,6 +29,9 @@ namespace kit {
 class Button;
 class IconButton;
 class LoadStateView;
+template <class Row, class Item>
+class KeyedList;
+class RowColumn;
 class TextField;
 }  // namespace kit
 
@@ -87,9 +89,8 @@ private:
     kit::LoadStateView* _states;
     EmptyState* _error = nullptr;
     EmptyState* _empty;
-    QWidget* _list;
-    QVBoxLayout* _listLayout;
-    QHash<QString, AnswerItem*> _items;  // by the answer's id
+    kit::RowColumn* _list;
+    kit::KeyedList<AnswerItem, Json>* _answerRows;
     kit::TextField* _answerField;
     HorizontalStrip* _thumbnails;
     kit::IconButton* _attach;

@@ -73,7 +73,7 @@ QuestionsScreen::QuestionsScreen(AppController& controller, QWidget* parent)
     connect(_search, &kit::TextField::textChanged, this, &QuestionsScreen::_setQuery);
     column->addWidget(_search);
 
-    _list = new PublicationList(controller, content);
+    _list = new PublicationList(content);
     _list->setObjectName(QStringLiteral("questions-list"));
     connect(_list, &PublicationList::opened, this, [this](const Json& publication) {
         nav::open(this, nav::Route::publication(publication));

@@ -58,9 +58,8 @@ int insertIndex(const QVBoxLayout* layout, const std::array<QWidget*, kSlotCount
 
 }  // namespace
 
-PublicationCard::PublicationCard(AppController& controller, Json publication, bool compact, QWidget* parent)
+PublicationCard::PublicationCard(Json publication, bool compact, QWidget* parent)
     : kit::Card(kit::Card::Variant::Outlined, parent),
-      _controller(&controller),
       _publication(std::move(publication)),
       _compact(compact) {
     setObjectName(QStringLiteral("publication-card"));

@@ -13,7 +13,6 @@
 
 namespace torvan {
 
-class AppController;
 class NetworkImage;
 class TypeBadge;
 
@@ -28,9 +27,8 @@ class TagChips;
 class PublicationCard : public kit::Card {
     Q_OBJECT
 public:
-    PublicationCard(AppController& controller, Json publication, bool compact, QWidget* parent = nullptr);
+    PublicationCard(Json publication, bool compact, QWidget* parent = nullptr);
 
-    AppController& controller() const { return *_controller; }
     const Json& publication() const { return _publication; }
     bool compact() const { return _compact; }
 
@@ -58,7 +56,6 @@ private:
     void _apply();
     QWidget* _iconRow(const QString& icon, common::ClampedText* text, const QString& name);
 
-    AppController* _controller;
     Json _publication;
     bool _compact;
     int _revision = 0;

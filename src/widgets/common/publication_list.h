@@ -9,16 +9,15 @@
 // the end of the list.
 
 #include "core/json.h"
+#include "widgets/kit/keyed_list.h"
 #include "widgets/kit/row_column.h"
 
-#include <QHash>
 #include <QList>
 
 class QAbstractScrollArea;
 
 namespace torvan {
 
-class AppController;
 class PublicationCard;
 
 class PublicationList : public kit::RowColumn {
@@ -28,7 +27,7 @@ public:
     // Remaining extent below the visible part that makes the next batch.
     static constexpr int kAheadPx = 600;
 
-    explicit PublicationList(AppController& controller, QWidget* parent = nullptr);
+    explicit PublicationList(QWidget* parent = nullptr);
 
     // Does nothing when `records` equals the list shown.
     void setPublications(JsonList records);
@@ -36,26 +35,19 @@ public:
 
     // Cards in the list's order: one per record up to shownCount().
     QList<PublicationCard*> cards() const;
-    int shownCount() const;
+    int shownCount() const { return _cards->shownCount(); }
     // Builds cards for the next batch of records; false when all have one.
-    bool showMore();
+    bool showMore() { return _cards->showMore(); }
     // Shows more cards whenever `area` is scrolled near its end.
-    void followScrollArea(QAbstractScrollArea* area);
+    void followScrollArea(QAbstractScrollArea* area) { _cards->followScrollArea(area, kAheadPx); }
 
 signals:
     // A card was tapped.
     void opened(const torvan::Json& publication);
 
 private:
-    using Key = std::pair<qint64, int>;  // record id and occurrence of that id
-    void _reconcile();
-    void _fillViewport();
-
-    AppController& _controller;
     JsonList _records;
-    int _limit = kBatch;
-    QHash<Key, PublicationCard*> _cards;
-    QAbstractScrollArea* _area = nullptr;
+    kit::KeyedList<PublicationCard>* _cards;
 };
 
 }  // namespace torvan

@@ -7,7 +7,9 @@
 //
 // The rows are the widgets given to setRows(), in that order; hidden rows take
 // no space. The column sizes itself by height for width, as a scroll area's
-// resizable content or inside a layout.
+// resizable content or inside a layout. Given less height than its rows ask,
+// it shrinks them as a vertical box layout would (QBoxLayout's distribution),
+// so a list moved here from a box layout keeps its geometry.
 
 #include <QHash>
 #include <QList>
@@ -49,9 +51,13 @@ private:
         int width[2] = {-1, -1};
         int height[2] = {0, 0};
         int next = 0;
+        int minimum = -1;  // as a box layout counts it; -1 until asked
     };
 
     int _rowHeight(QWidget* row, int width) const;
+    int _rowMinimum(QWidget* row) const;
+    // Heights of the shown rows in `height`, squeezed when it is short.
+    QList<int> _fit(int width, int height) const;
     void _forget(QWidget* row);
     void _changed();
     void _place();
@@ -62,6 +68,9 @@ private:
     mutable QHash<const QObject*, Heights> _heights;
     // The column's own height at the last two widths.
     mutable Heights _total;
+    mutable int _minimum = -1;
+    bool _squeezed = false;
+    bool _waitedForParent = false;
     bool _placePending = false;
 };
 

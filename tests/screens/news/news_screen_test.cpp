@@ -10,10 +10,13 @@
 #include "widgets/common/publication_list.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/button.h"
+#include "widgets/kit/progress_ring.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/theme_widgets.h"
 
 #include <QApplication>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <map>
@@ -311,7 +314,12 @@ void NewsScreenTest::screenshots() {
         saveScreenshot(&n.navigator, QStringLiteral("news") + suffix);
         n.service.delayMs = 300;
         QTest::mouseClick(page->loadMoreButton(), Qt::LeftButton);
-        QTest::qWait(50);
+        // The ring turns on a 16 ms timer: a fixed count of turns, not a wait
+        // of some milliseconds, keeps the shot the same on a busy machine.
+        auto* ringTimer = page->loadMoreButton()->progressRing()->findChild<QTimer*>();
+        QVERIFY(ringTimer && ringTimer->isActive());
+        QSignalSpy turns(ringTimer, &QTimer::timeout);
+        while (turns.size() < 3) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         saveScreenshot(&n.navigator, QStringLiteral("news_loading_more") + suffix);
         waitForNews(n.rig);
     }

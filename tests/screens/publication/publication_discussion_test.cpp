@@ -381,6 +381,11 @@ void PublicationDiscussionTest::screenshots() {
     d.held.push_back(answerRecord(2, "Вот так выглядит шов после травления пастой:", "2026-12-16T09:30:00Z",
                                   Json::array({Json{{"url", weld.toStdString()}}, Json{{"url", seam.toStdString()}}})));
     d.open({520, 1400});
+    // The answers' pictures first: waiting for them after the photos are
+    // picked would let the form settle only when they happen to be late.
+    for (auto* image : d.page->findChildren<torvan::NetworkImage*>()) {
+        QTRY_COMPARE(image->state(), torvan::NetworkImage::State::Loaded);
+    }
     d.picks = {{photoFile(d.rig, QStringLiteral("a"), QColor(0xD9, 0x8C, 0x4A)),
                 photoFile(d.rig, QStringLiteral("b"), QColor(0x4A, 0x8C, 0xD9))}};
     clickNamed(d.page, QStringLiteral("answer-attach"));
