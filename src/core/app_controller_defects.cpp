@@ -8,7 +8,8 @@ QCoro::Task<> AppController::loadWeldingDefects(QString process, QString search)
     const QString path = QStringLiteral("/welding-reference/defects")
                          + json::queryString({{"process", process}, {"search", search.trimmed()}});
     // The catalogue is public: it outlives a change of user.
-    co_await _trackLoad(&_defects, Area::Workspace, false, [this, path] { return _fetchWeldingDefects(path); });
+    auto loading = _trackLoad(&_defects, Area::Workspace, false, [this, path] { return _fetchWeldingDefects(path); });
+    co_await std::move(loading);
 }
 
 QCoro::Task<> AppController::_fetchWeldingDefects(QString path) {

@@ -29,12 +29,13 @@ QCoro::Task<> AppController::loadFeed(bool refresh) {
     // A refresh supersedes a next page that is still on its way.
     const quint64 generation = ++_feedGeneration;
     const qint64 page = refresh ? 1 : _feed.page + 1;
-    co_await _trackLoad(
+    auto loading = _trackLoad(
         &_feed, Area::Feed, false,
         [this, refresh, page, previousPage, generation] {
             return _fetchFeedPage(refresh, page, previousPage, generation);
         },
         !refresh);
+    co_await std::move(loading);
 }
 
 QCoro::Task<> AppController::_fetchFeedPage(bool refresh, qint64 page, qint64 previousPage,

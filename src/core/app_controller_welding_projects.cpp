@@ -24,8 +24,9 @@ QCoro::Task<> AppController::loadWeldingProjects() {
         co_return;
     }
     const quint64 generation = _sessionGeneration;
-    co_await _trackLoad(&_projects, Area::Projects, true,
-                        [this, generation] { return _fetchWeldingProjects(generation); });
+    auto loading = _trackLoad(&_projects, Area::Projects, true,
+                              [this, generation] { return _fetchWeldingProjects(generation); });
+    co_await std::move(loading);
 }
 
 QCoro::Task<> AppController::_fetchWeldingProjects(quint64 generation) {

@@ -26,8 +26,9 @@ QCoro::Task<> AppController::loadWeldingRecords(QString kind, QString search) {
     const QString path = QStringLiteral("/welding-records")
                          + json::queryString({{"kind", kind}, {"search", search.trimmed()}});
     const quint64 generation = _sessionGeneration;
-    co_await _trackLoad(&_records, Area::Workspace, true,
-                        [this, path, generation] { return _fetchWeldingRecords(path, generation); });
+    auto loading = _trackLoad(&_records, Area::Workspace, true,
+                              [this, path, generation] { return _fetchWeldingRecords(path, generation); });
+    co_await std::move(loading);
 }
 
 QCoro::Task<> AppController::_fetchWeldingRecords(QString path, quint64 generation) {
@@ -44,8 +45,9 @@ QCoro::Task<> AppController::loadWelderDashboard() {
         co_return;
     }
     const quint64 generation = _sessionGeneration;
-    co_await _trackLoad(&_dashboard, Area::Workspace, true,
-                        [this, generation] { return _fetchWelderDashboard(generation); });
+    auto loading = _trackLoad(&_dashboard, Area::Workspace, true,
+                              [this, generation] { return _fetchWelderDashboard(generation); });
+    co_await std::move(loading);
 }
 
 QCoro::Task<> AppController::_fetchWelderDashboard(quint64 generation) {

@@ -15,8 +15,9 @@ QCoro::Task<> AppController::loadWorkgroups(std::optional<qint64> selectedId) {
         co_return;
     }
     const quint64 generation = _sessionGeneration;
-    co_await _trackLoad(&_workgroups, Area::Groups, true,
-                        [this, selectedId, generation] { return _fetchWorkgroups(selectedId, generation); });
+    auto loading = _trackLoad(&_workgroups, Area::Groups, true,
+                              [this, selectedId, generation] { return _fetchWorkgroups(selectedId, generation); });
+    co_await std::move(loading);
 }
 
 QCoro::Task<> AppController::_fetchWorkgroups(std::optional<qint64> selectedId, quint64 generation) {
@@ -45,8 +46,9 @@ QCoro::Task<> AppController::_fetchWorkgroups(std::optional<qint64> selectedId, 
 
 QCoro::Task<> AppController::selectWorkgroup(qint64 id) {
     const quint64 generation = _sessionGeneration;
-    co_await _trackLoad(&_workgroups, Area::Groups, true,
-                        [this, id, generation] { return _fetchWorkgroup(id, generation); });
+    auto loading = _trackLoad(&_workgroups, Area::Groups, true,
+                              [this, id, generation] { return _fetchWorkgroup(id, generation); });
+    co_await std::move(loading);
 }
 
 QCoro::Task<> AppController::_fetchWorkgroup(qint64 id, quint64 generation) {

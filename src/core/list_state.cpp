@@ -24,7 +24,8 @@ QCoro::Task<> runLoad(LoadStatus* status, LoadRun run, std::function<QCoro::Task
 
     std::exception_ptr failure;
     try {
-        co_await load();
+        auto loading = load();
+        co_await std::move(loading);
     } catch (...) {
         failure = std::current_exception();
     }

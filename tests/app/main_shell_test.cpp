@@ -112,6 +112,7 @@ void MainShellTest::nonAdministratorHasFourDestinations() {
     for (auto* d : destinations) labels << d->text();
     QCOMPARE(labels, (QStringList{"Лента", "Вопросы", "Вакансии", "Профиль"}));
     QTest::mouseClick(destinations.at(2), Qt::LeftButton);
+    s.controller().flushNotifications();
     QCOMPARE(s.controller().navigationIndex(), 3);
     QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Вакансии"));
     QVERIFY(s.shell()->tabView(3)->isVisible());
@@ -139,6 +140,7 @@ void MainShellTest::tabViewsAreMadeOnFirstShowingAndKept() {
     QVERIFY(!qobject_cast<ProfileScreen*>(s.shell()->tabView(4)));
 
     s.controller().setNavigationIndex(1);
+    s.controller().flushNotifications();
     auto* questions = qobject_cast<QuestionsScreen*>(s.shell()->tabView(1));
     QVERIFY(questions);
     QVERIFY(questions->isVisible());
@@ -157,6 +159,7 @@ void MainShellTest::marketTabIsCreatedForAnAdministrator() {
     QVERIFY(qobject_cast<MarketScreen*>(s.shell()->tabView(2)));
     QCOMPARE(s.shell()->bottomNavigation()->destinations().size(), 5);
     s.controller().setNavigationIndex(2);
+    s.controller().flushNotifications();
     QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Маркет"));
     QVERIFY(s.shell()->tabView(2)->isVisible());
     QCOMPARE(s.shell()->tabView(0), feed);  // the other tabs are kept
@@ -190,6 +193,7 @@ void MainShellTest::signedOutActionsSelectTheProfileTab() {
         s.controller().setNavigationIndex(1);
         QTest::mouseClick(findNamed<QAbstractButton>(s.shell(), action), Qt::LeftButton);
         QCOMPARE(s.controller().navigationIndex(), 4);
+        s.controller().flushNotifications();
         QCOMPARE(s.navigator()->depth(), 1);
     }
     QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Профиль"));
@@ -249,6 +253,7 @@ void MainShellTest::splashUntilInitializedOrFeedHoldsEntries() {
 
     // Initialized with an empty feed: the shell, the same one.
     s.start();
+    s.controller().flushNotifications();
     QVERIFY(root->isShowingShell());
     QCOMPARE(root->shell(), shell);
 }

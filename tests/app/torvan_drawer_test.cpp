@@ -122,6 +122,7 @@ void TorvanDrawerTest::highlightFollowsTheTab() {
     TorvanDrawer drawer(s.controller(), true);
     QVERIFY(findNamed<DrawerRow>(&drawer, "drawer-feed")->isHighlighted());
     s.controller().setNavigationIndex(3);
+    s.controller().flushNotifications();
     QVERIFY(!findNamed<DrawerRow>(&drawer, "drawer-feed")->isHighlighted());
     QVERIFY(findNamed<DrawerRow>(&drawer, "drawer-jobs")->isHighlighted());
     QVERIFY(!findNamed<DrawerRow>(&drawer, "drawer-search")->isHighlighted());
@@ -138,6 +139,7 @@ void TorvanDrawerTest::permanentMainEntryClosesOpenPages() {
 
     auto* questions = findNamed<DrawerRow>(panel, "drawer-questions");
     QTest::mouseClick(questions, Qt::LeftButton);
+    s.controller().flushNotifications();
     QCOMPARE(s.navigator()->depth(), 1);
     QCOMPARE(s.controller().navigationIndex(), 1);
     QVERIFY(questions->isHighlighted());

@@ -237,9 +237,12 @@ void AppControllerCachesTest::cachedWorkspaceShowsBeforeItsLoadsAnswer() {
     rig.script.answer("GET", "/api/welding-records", jsonAnswer(Json::object(), 503, 200));
     rig.script.answer("GET", "/api/welding-projects", jsonAnswer(Json::object(), 503, 200));
     rig.script.answer("GET", "/api/welder-dashboard", jsonAnswer(Json::object(), 503, 200));
+    // What the first notification during the records' load shows.
     std::optional<std::size_t> recordsAtFirstChange;
     connect(rig.controller.get(), &AppController::changed, this, [&] {
-        if (!recordsAtFirstChange) recordsAtFirstChange = rig.controller->weldingRecords().size();
+        if (!recordsAtFirstChange && rig.controller->recordsLoading()) {
+            recordsAtFirstChange = rig.controller->weldingRecords().size();
+        }
     });
     runTask(rig.controller->login(QStringLiteral("a@b.ru"), QStringLiteral("pw")));
 

@@ -235,9 +235,13 @@ void AppControllerLoadersTest::signedOutOwnListsSendNothing() {
     runTask(rig.controller->loadConversations());
     rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 0);
+    // Each of these empties its list and says so.
     runTask(rig.controller->loadWeldingRecords());
+    rig.controller->flushNotifications();
     runTask(rig.controller->loadWelderDashboard());
+    rig.controller->flushNotifications();
     runTask(rig.controller->loadWeldingProjects());
+    rig.controller->flushNotifications();
     runTask(rig.controller->loadWorkgroups());
     rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 4);

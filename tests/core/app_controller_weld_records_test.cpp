@@ -250,6 +250,7 @@ void AppControllerWeldRecordsTest::signedOutDashboardIsEmptied() {
     rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     runTask(rig.controller->loadWelderDashboard());
+    rig.controller->flushNotifications();
     runTask(rig.controller->loadWeldingRecords());
     rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 2);

@@ -290,7 +290,7 @@ void FeedScreenTest::scrollingToTheEndLoadsTheNextPageOnce() {
     scrollToEnd(screen);
     QTRY_COMPARE(int(s.rig.controller->feed().size()), 40);
     QCOMPARE(s.requestsTo(pageTarget(2)), 1);
-    QVERIFY(!rowNames(screen).contains(QStringLiteral("loader")));
+    QTRY_VERIFY(!rowNames(screen).contains(QStringLiteral("loader")));
     QCOMPARE(shownIds(screen), range(1, 40));
 
     settle();

@@ -218,7 +218,8 @@ void AccountViewTest::saveClosesTheFormAndShowsTheAnswer() {
     QTRY_COMPARE(shownMessage(a.screen.get()), QStringLiteral("Профиль сохранён"));
     QVERIFY(!shownMessageIsError(a.screen.get()));
     QVERIFY(!a.view()->userCard()->editing());
-    QCOMPARE(a.view()->userCard()->nameText(), QStringLiteral("Пётр Петров"));
+    // The card shows the answer once the controller's notification comes.
+    QTRY_COMPARE(a.view()->userCard()->nameText(), QStringLiteral("Пётр Петров"));
     QCOMPARE(a.view()->userCard()->cityText(), QStringLiteral("Омск"));
     QCOMPARE(a.view()->userCard()->avatarLetter(), QStringLiteral("П"));
     QVERIFY(!a.view()->saving());

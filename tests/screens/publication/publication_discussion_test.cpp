@@ -274,8 +274,8 @@ void PublicationDiscussionTest::successfulSendClearsTheForm() {
     QVERIFY(!findNamed<QWidget>(d.page, QStringLiteral("answer-thumbnails"))->isVisible());
     QCOMPARE(shownMessage(d.page), QStringLiteral("Сообщение опубликовано"));
     QVERIFY(!shownMessageIsError(d.page));
+    QTRY_COMPARE(d.discussion()->answerItems().size(), 1);
     const auto items = d.discussion()->answerItems();
-    QCOMPARE(items.size(), 1);
     QCOMPARE(items[0]->bodyText(), QStringLiteral("Варите на постоянном токе"));
     QCOMPARE(items[0]->pictureUrls().size(), 2);
     QCOMPARE(d.discussion()->countText(), QStringLiteral("1 сообщений"));
