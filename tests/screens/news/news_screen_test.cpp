@@ -84,7 +84,11 @@ int requestsForPage(const ControllerRig& rig, int page) {
     return count;
 }
 
-void waitForNews(ControllerRig& rig) { QTRY_VERIFY(!rig.controller->newsLoading()); }
+// Until the load ended and the screens heard of it.
+void waitForNews(ControllerRig& rig) {
+    QTRY_VERIFY(!rig.controller->newsLoading());
+    rig.controller->flushNotifications();
+}
 
 struct NewsRig {
     NewsRig() { navigator.resize(520, 900); }

@@ -311,6 +311,7 @@ void AccountViewTest::checkVerification() {
     QTRY_COMPARE(shownMessage(a.screen.get()), message);
     QCOMPARE(shownMessageIsError(a.screen.get()), error);
     QVERIFY(!a.view()->verifying());
+    a.rig.controller->flushNotifications();
     QCOMPARE(a.view()->banner()->isVisible(), error);
 }
 
