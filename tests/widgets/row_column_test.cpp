@@ -198,6 +198,7 @@ private slots:
         layout->setSizeConstraint(QLayout::SetNoConstraint);
         RowColumn column;
         column.setSpacing(10);
+        column.setSqueezes(true);
         QList<QWidget*> boxRows;
         QList<QWidget*> columnRows;
         for (qsizetype i = 0; i < hints.size(); ++i) {
@@ -219,6 +220,23 @@ private slots:
         column.resize(300, column.heightForWidth(300));
         settle();
         for (qsizetype i = 0; i < hints.size(); ++i) QCOMPARE(columnRows[i]->height(), hints[i]);
+    }
+
+    // A scroll area's content is grown by its parent: given less height for a
+    // moment, its rows keep their heights rather than shrink and grow back.
+    void runsPastItsBottomUnlessItSqueezes() {
+        RowColumn column;
+        column.setSpacing(10);
+        auto* first = new SizedRow(20, 60, &column);
+        auto* second = new SizedRow(20, 60, &column);
+        column.setRows({first, second});
+        column.resize(300, 130);
+        column.show();
+        settle();
+        column.resize(300, 50);
+        settle();
+        QCOMPARE(first->geometry(), QRect(0, 0, 300, 60));
+        QCOMPARE(second->geometry(), QRect(0, 70, 300, 60));
     }
 };
 

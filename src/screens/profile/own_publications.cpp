@@ -41,6 +41,7 @@ OwnPublications::OwnPublications(QWidget* parent) : QWidget(parent) {
 
     _list = new kit::RowColumn(this);
     _list->setSpacing(10);
+    _list->setSqueezes(true);
     _items = new kit::KeyedList<Item>(
         _list, [this]() -> const JsonList& { return _publications; }, kit::recordId,
         [this](const Json& publication) { return makeItem(publication); },

@@ -124,6 +124,12 @@ void RowColumn::setSpacing(int spacing) {
     _changed();
 }
 
+void RowColumn::setSqueezes(bool squeezes) {
+    if (squeezes == _squeezes) return;
+    _squeezes = squeezes;
+    _changed();
+}
+
 void RowColumn::setRows(const QList<QWidget*>& rows) {
     // Sizes first: Qt compares two empty lists with memcmp on a null pointer.
     if (rows.size() == _rows.size() && (rows.isEmpty() || rows == _rows)) return;
@@ -207,7 +213,7 @@ QList<int> RowColumn::_fit(int width, int height) const {
         total += sizes.back();
     }
     const int space = height - std::max(0, int(sizes.size()) - 1) * _spacing;
-    if (space >= total) return sizes;
+    if (!_squeezes || space >= total) return sizes;
     // A row with height for width keeps it as its least height, as in a box layout.
     QList<int> minimums;
     minimums.reserve(sizes.size());
@@ -270,7 +276,7 @@ bool RowColumn::event(QEvent* event) {
         }
         // Short of height: the parent is likely still to grow the column, so
         // wait one turn rather than squeeze every row and stretch it again.
-        if (!_waitedForParent && parentWidget() && height() < heightForWidth(width())) {
+        if (_squeezes && !_waitedForParent && parentWidget() && height() < heightForWidth(width())) {
             _waitedForParent = true;
             _placePending = true;
             QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
@@ -322,7 +328,7 @@ void RowColumn::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // A change of height alone moves rows only when they are, or would be, squeezed.
     if (event->size().width() != event->oldSize().width() || _squeezed ||
-        event->size().height() < heightForWidth(event->size().width())) {
+        (_squeezes && event->size().height() < heightForWidth(event->size().width()))) {
         _place();
     }
 }

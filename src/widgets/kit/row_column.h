@@ -8,8 +8,10 @@
 // The rows are the widgets given to setRows(), in that order; hidden rows take
 // no space. The column sizes itself by height for width, as a scroll area's
 // resizable content or inside a layout. Given less height than its rows ask,
-// it shrinks them as a vertical box layout would (QBoxLayout's distribution),
-// so a list moved here from a box layout keeps its geometry.
+// it lets them run past its bottom (its parent is about to grow it), unless
+// it squeezes: then it shrinks them as a vertical box layout would
+// (QBoxLayout's distribution), so a list moved here from a box layout keeps
+// its geometry.
 
 #include <QHash>
 #include <QList>
@@ -24,6 +26,9 @@ public:
 
     void setSpacing(int spacing);
     int spacing() const { return _spacing; }
+    // Off by default: a scroll area's content grows instead, and squeezing
+    // every row until it does would lay each one out twice.
+    void setSqueezes(bool squeezes);
 
     // The rows in order; a widget not yet a child becomes one. A new row gets
     // the row width before the column shows it (unless it was hidden), so it
@@ -69,6 +74,7 @@ private:
     // The column's own height at the last two widths.
     mutable Heights _total;
     mutable int _minimum = -1;
+    bool _squeezes = false;
     bool _squeezed = false;
     bool _waitedForParent = false;
     bool _placePending = false;
