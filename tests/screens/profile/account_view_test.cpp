@@ -16,6 +16,7 @@
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/text_field.h"
 
+#include "support/in_flight.h"
 #include "profile_test_support.h"
 
 #include <QSignalSpy>
@@ -361,7 +362,7 @@ void AccountViewTest::failedRefreshSkipsThePublications() {
     a.rig.service.clearRequests();
     a.view()->pullToRefresh()->refresh();
     QTRY_VERIFY(!a.view()->pullToRefresh()->isRefreshing());
-    QTest::qWait(50);
+    QCOMPARE(exchangesInFlight(&a.rig.controller->api()), 0);
     QCOMPARE(a.rig.requestTargets(), QStringList{"/api/auth/me"});
     QCOMPARE(shownMessage(a.screen.get()), QString());
     QVERIFY(a.screen->accountView());

@@ -11,6 +11,7 @@
 #include "widgets/kit/text_field.h"
 #include "widgets/network_image.h"
 
+#include "support/in_flight.h"
 #include "publication_test_support.h"
 
 #include <QTextEdit>
@@ -216,7 +217,7 @@ void PublicationDiscussionTest::blankAnswerDoesNothing() {
     d.type(QStringLiteral("   "));
     d.rig.service.clearRequests();
     d.send();
-    QTest::qWait(50);
+    QCOMPARE(exchangesInFlight(&d.rig.controller->api()), 0);
     QVERIFY(d.rig.service.requests().isEmpty());
     QCOMPARE(shownMessage(d.page), QString());
 }
