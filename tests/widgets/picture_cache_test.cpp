@@ -86,6 +86,8 @@ void PictureCacheTest::init() {
 void PictureCacheTest::cacheLivesInThePerUserCacheFolder() {
     const QString root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     QVERIFY(!root.isEmpty());
+    // Qt's test folder, never the user's own cache.
+    QVERIFY2(root.contains(QStringLiteral("/.qttest/")), qPrintable(root));
     QCOMPARE(QDir(pictureCache()->cacheDirectory()).absolutePath(), QDir(root + QStringLiteral("/images")).absolutePath());
     QVERIFY(pictureCache()->maximumCacheSize() > 0);
 }

@@ -216,8 +216,9 @@ void PublicationDiscussionTest::blankAnswerDoesNothing() {
     d.open();
     d.type(QStringLiteral("   "));
     d.rig.service.clearRequests();
-    d.send();
+    clickNamed(d.page, QStringLiteral("answer-send"));
     QCOMPARE(exchangesInFlight(&d.rig.controller->api()), 0);
+    QVERIFY(!d.discussion()->sending());
     QVERIFY(d.rig.service.requests().isEmpty());
     QCOMPARE(shownMessage(d.page), QString());
 }
