@@ -49,8 +49,9 @@ TorvanApp* programWindow() {
     return nullptr;
 }
 
-// Runs the program with `arguments` until its start-up loads are answered.
-Observed runProgram(QStringList arguments) {
+// Runs the program with `arguments` until its start-up loads are answered and
+// the shell (or, with a start route, that route's page) is shown.
+Observed runProgram(QStringList arguments, bool startRoute) {
     MemorySecureStore store;
     QTemporaryDir dir;
     Preferences preferences(dir.filePath(QStringLiteral("preferences.json")));
@@ -67,13 +68,14 @@ Observed runProgram(QStringList arguments) {
 
         auto* poll = new QTimer(qApp);
         poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, qApp, [&seen, service, poll, started = QDateTime::currentMSecsSinceEpoch()] {
+        QObject::connect(poll, &QTimer::timeout, qApp, [&seen, service, poll, startRoute,
+                                                          started = QDateTime::currentMSecsSinceEpoch()] {
             TorvanApp* window = programWindow();
             const bool loaded = !service->requestsTo(QStringLiteral("/api/config")).isEmpty()
                                 && !service->requestsTo(QStringLiteral("/api/publications")).isEmpty();
             const bool shell = window && window->root() && window->root()->shell();
             const bool page = window && window->navigator() && window->navigator()->currentPage();
-            const bool ready = loaded && (shell || page);
+            const bool ready = loaded && (startRoute ? page : shell);
             if (!ready && QDateTime::currentMSecsSinceEpoch() - started < 10000) return;
             poll->stop();
             seen.finished = ready;
@@ -139,7 +141,7 @@ void ProgramTest::startsTheWay() {
     QFETCH(QString, page);
     const QByteArray previousTheme = qgetenv("GTK_THEME");
     qputenv("GTK_THEME", "Adwaita:dark");
-    const Observed seen = runProgram(arguments);
+    const Observed seen = runProgram(arguments, !page.isEmpty());
     if (previousTheme.isEmpty()) qunsetenv("GTK_THEME"); else qputenv("GTK_THEME", previousTheme);
 
     QVERIFY2(seen.finished, qPrintable(seen.requestTargets.join(u',')));
