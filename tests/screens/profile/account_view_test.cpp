@@ -253,6 +253,8 @@ void AccountViewTest::archiveRemovesTheCardAfterTheReload() {
     clickNamed(first, QStringLiteral("my-publication-archive"));
     QTRY_COMPARE(shownMessage(a.screen.get()), QStringLiteral("Публикация в архиве"));
     QCOMPARE(a.rig.service.requestsTo(QStringLiteral("/api/publications/7")).size(), 1);
+    // The reload's notification may still wait for the next turn of the loop.
+    a.rig.controller->flushNotifications();
     QCOMPARE(a.view()->publications()->cards().size(), 1);
     QCOMPARE(a.view()->publications()->cards().first(), kept);
     QCOMPARE(kept->revision(), keptRevision);
