@@ -71,6 +71,7 @@ private slots:
     void publicationLoadsAndShows();
     void publicationFailureAndRetry();
     void failureViewStaysWhileRetrying();
+    void lateAnswerOfAnEarlierRetryIsDropped();
     void pageForRoute_data();
     void pageForRoute();
     void everyKindHasItsOwnPage();
@@ -224,9 +225,46 @@ void RouteTableTest::failureViewStaysWhileRetrying() {
     QTest::mouseClick(findNamed(page, "deep-link-retry"), Qt::LeftButton);
     QVERIFY(page->isLoading());
     QVERIFY(findNamed(page, "deep-link-failure")->isVisible());
-    // Closed while loading: the late answer is dropped.
+    // Closed while loading: the late answer is dropped. The exchange ends
+    // (no callback may then touch the freed page) and nothing follows it.
     delete page;
-    QTest::qWait(400);
+    QTRY_COMPARE(s.rig.controller->api().requestsInFlight(), 0);
+    QCOMPARE(finished.size(), 1);
+}
+
+void RouteTableTest::lateAnswerOfAnEarlierRetryIsDropped() {
+    ShellRig s;
+    s.rig.script.answer("GET", "/api/publications/15", FakeAnswer::dropped());
+    PublicationDeepLink page(s.controller(), 15);
+    page.resize(800, 600);
+    page.show();
+    QSignalSpy finished(&page, &PublicationDeepLink::loadFinished);
+    QVERIFY(finished.wait(5000));
+    QVERIFY(page.hasFailed());
+
+    // The first retry is answered late; a second retry, answered at once, overtakes it.
+    s.rig.script.answer("GET", "/api/publications/15",
+                        jsonAnswer(Json{{"item", Json{{"id", 15}, {"title", "Старый ответ"}}}}, 200, 400));
+    const qsizetype sent = s.rig.service.requestsTo("/api/publications/15").size();
+    QTest::mouseClick(findNamed(&page, "deep-link-retry"), Qt::LeftButton);
+    QTRY_COMPARE(s.rig.service.requestsTo("/api/publications/15").size(), sent + 1);
+    s.rig.script.answer("GET", "/api/publications/15",
+                        jsonAnswer(Json{{"item", Json{{"id", 15}, {"title", "Новый ответ"}}}}));
+    QTest::mouseClick(findNamed(&page, "deep-link-retry"), Qt::LeftButton);
+    QVERIFY(finished.wait(5000));
+    auto* shown = qobject_cast<PublicationDetailScreen*>(page.detail());
+    QVERIFY(shown);
+    QCOMPARE(json::text(shown->publication(), "title"), QStringLiteral("Новый ответ"));
+    QCOMPARE(s.rig.service.requestsTo("/api/publications/15").size(), sent + 2);
+
+    // The late answer arrives and changes nothing.
+    QTRY_COMPARE(s.rig.controller->api().requestsInFlight(), 0);
+    QCOMPARE(s.rig.service.requestsTo("/api/publications/15").size(), sent + 2);
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(page.detail(), shown);
+    QCOMPARE(json::text(shown->publication(), "title"), QStringLiteral("Новый ответ"));
+    QVERIFY(!page.isLoading());
+    QVERIFY(!page.hasFailed());
 }
 
 void RouteTableTest::pageForRoute_data() {

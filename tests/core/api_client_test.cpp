@@ -1,4 +1,5 @@
 #include "core/api_client.h"
+#include "support/in_flight.h"
 #include "support/fake_service.h"
 #include "support/json_compare.h"
 #include "support/expect_api_error.h"
@@ -300,6 +301,12 @@ void ApiClientTest::timeoutCoversTheWholeExchange_data() {
     FakeAnswer slowBody = FakeAnswer::json(R"({"a":1})");
     slowBody.bodyDelayMs = 800;
     QTest::newRow("head in time, body late") << slowBody;
+    // Each part alone fits the limit, together they do not: a limit restarted
+    // when the head arrives would let this through.
+    FakeAnswer halfAndHalf = FakeAnswer::json(R"({"a":1})");
+    halfAndHalf.delayMs = 200;
+    halfAndHalf.bodyDelayMs = 200;
+    QTest::newRow("head late, body late, each under the limit") << halfAndHalf;
 }
 
 void ApiClientTest::timeoutCoversTheWholeExchange() {
@@ -467,7 +474,7 @@ void ApiClientTest::followsOnlySameOriginRedirects() {
     const ApiException e = expectApiError(_api->getJson(QStringLiteral("/away")));
     QCOMPARE(e.statusCode, 307);
     QCOMPARE(e.message, QStringLiteral("Не удалось выполнить запрос."));
-    QTest::qWait(50);
+    QCOMPARE(test::exchangesInFlight(_api.get()), 0);
     QVERIFY(other.requests().isEmpty());  // the token never left the service's origin
 }
 

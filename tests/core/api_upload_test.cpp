@@ -1,4 +1,5 @@
 #include "core/api_client.h"
+#include "support/in_flight.h"
 #include "support/fake_service.h"
 #include "support/expect_api_error.h"
 #include "support/run_task.h"
@@ -186,6 +187,16 @@ void ApiUploadTest::slowAnswerBodyIsBoundedToo() {
     const ApiException e = expectApiError(_api->upload(QStringLiteral("/x"), path));
     QCOMPARE(e.message, QStringLiteral("Не удалось загрузить файл. Проверьте соединение."));
     QCOMPARE(e.statusCode, 0);
+
+    // The head and the body each have their own limit: 200 ms to the head and
+    // 200 ms more to the body stay within 300 ms each, though not in all.
+    FakeAnswer halfAndHalf = FakeAnswer::json(R"({"ok":true})", 201);
+    halfAndHalf.delayMs = 200;
+    halfAndHalf.bodyDelayMs = 200;
+    _service->setFallback(halfAndHalf);
+    Json answer;
+    QVERIFY_THROWS_NO_EXCEPTION(answer = runTask(_api->upload(QStringLiteral("/x"), path)));
+    QVERIFY(json::isTrue(answer, "ok"));
 }
 
 void ApiUploadTest::answerPastTheSizeCapIsAbandoned() {
@@ -204,7 +215,7 @@ void ApiUploadTest::answerPastTheSizeCapIsAbandoned() {
 void ApiUploadTest::unreadableFileFailsBeforeAnythingIsSent() {
     _service->setFallback(FakeAnswer::json("{}"));
     QVERIFY_THROWS_EXCEPTION(FileError, runTask(_api->upload(QStringLiteral("/x"), _dir.filePath(QStringLiteral("missing.jpg")))));
-    QTest::qWait(20);
+    QCOMPARE(test::exchangesInFlight(_api.get()), 0);
     QVERIFY(_service->requests().isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "core/app_controller_fixture.h"
+#include "support/expect_api_error.h"
 #include "support/json_compare.h"
 
 #include <QTest>
@@ -9,15 +10,6 @@ using namespace torvan::test;
 Q_DECLARE_METATYPE(torvan::test::FakeAnswer)
 
 namespace {
-
-ApiException expectApiError(std::function<void()> run) {
-    try {
-        run();
-    } catch (const ApiException& e) {
-        return e;
-    }
-    qFatal("expected an ApiException");
-}
 
 Json bodyOf(const RecordedRequest& request) {
     return Json::parse(request.body.toStdString());
@@ -123,7 +115,7 @@ void AppControllerSessionTest::secondFactorStoresNothingUntilConfirmed() {
 void AppControllerSessionTest::secondFactorWithoutChallengeIsMalformed() {
     ControllerRig rig;
     rig.script.answer("POST", "/api/auth/login", jsonAnswer(Json{{"mfa_required", true}}));
-    const ApiException error = expectApiError([&] {
+    const ApiException error = expectApiErrorFrom([&] {
         runTask(rig.controller->login(QStringLiteral("a@b.ru"), QStringLiteral("pw")));
     });
     QCOMPARE(error.statusCode, 0);
@@ -143,7 +135,7 @@ void AppControllerSessionTest::malformedSignInAnswerStoresNothing() {
     QFETCH(QString, answer);
     ControllerRig rig;
     rig.script.answer("POST", "/api/auth/login", FakeAnswer::json(answer.toUtf8()));
-    const ApiException error = expectApiError([&] {
+    const ApiException error = expectApiErrorFrom([&] {
         runTask(rig.controller->login(QStringLiteral("a@b.ru"), QStringLiteral("pw")));
     });
     QCOMPARE(error.message, ApiException::kMalformedAnswer);
@@ -338,7 +330,7 @@ void AppControllerSessionTest::profileAnswerWithoutUserKeepsTheUser() {
     ControllerRig rig;
     rig.signIn(userRecord(7));
     rig.script.answer("PATCH", "/api/profile", jsonAnswer(Json{{"ok", true}}));
-    const ApiException error = expectApiError([&] {
+    const ApiException error = expectApiErrorFrom([&] {
         runTask(rig.controller->updateProfile(Json{{"city", "Омск"}}));
     });
     QCOMPARE(error.statusCode, 0);

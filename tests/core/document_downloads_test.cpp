@@ -1,5 +1,6 @@
 #include "core/document_downloads.h"
 #include "support/fake_service.h"
+#include "support/in_flight.h"
 #include "support/run_task.h"
 
 #include <QDateTime>
@@ -20,13 +21,20 @@ Q_DECLARE_METATYPE(torvan::DownloadError::Kind)
 
 namespace {
 
-DownloadError expectDownloadError(QCoro::Task<qint64> task) {
+// Fails the current test, not the program, when no DownloadError comes; the
+// stand-in returned then has a status of -1.
+DownloadError expectDownloadError(QCoro::Task<qint64> task, const char* file = __builtin_FILE(),
+                                  int line = __builtin_LINE()) {
+    QString outcome = QStringLiteral("the download succeeded");
     try {
         runTask(std::move(task));
     } catch (const DownloadError& e) {
         return e;
+    } catch (const std::exception& e) {
+        outcome = QStringLiteral("got: ") + QString::fromUtf8(e.what());
     }
-    qFatal("expected a DownloadError");
+    QTest::qFail(qPrintable(QStringLiteral("expected a DownloadError, ") + outcome), file, line);
+    return DownloadError(Kind::FileSystem, QStringLiteral("(no DownloadError was raised)"), {}, -1);
 }
 
 QByteArray readFile(const QString& path) {
@@ -462,7 +470,7 @@ void DocumentDownloadsTest::refusesAddressesThatAreNotWeb() {
     const auto error = expectDownloadError(
         DocumentDownloads::_downloadOnWindows(QStringLiteral("f.pdf"), QUrl(address)));
     QCOMPARE(error.kind, Kind::RefusedAddress);
-    QTest::qWait(20);
+    QCOMPARE(test::exchangesInFlight(), 0);
     QVERIFY(_service->requests().isEmpty());
     QCOMPARE(folderEntries(), QStringList());
 }
@@ -482,7 +490,7 @@ void DocumentDownloadsTest::refusesNamesOutsideTheFolder() {
     _service->setFallback(FakeAnswer::text("body", "application/pdf"));
     const auto error = expectDownloadError(DocumentDownloads::_downloadOnWindows(name, fileUrl("/file")));
     QCOMPARE(error.kind, Kind::RefusedFileName);
-    QTest::qWait(20);
+    QCOMPARE(test::exchangesInFlight(), 0);
     QVERIFY(_service->requests().isEmpty());
     QCOMPARE(QDir(_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }

@@ -488,8 +488,9 @@ void EncryptedFileStoreTest::previousFolderIsLeftAlone() {
 
 void EncryptedFileStoreTest::programFoldersKeepEntriesAcrossRestarts() {
     // The folders the program uses: on this system both are the same one, which must survive.
+    const bool wasTestMode = QStandardPaths::isTestModeEnabled();
     QStandardPaths::setTestModeEnabled(true);
-    const auto testMode = qScopeGuard([] { QStandardPaths::setTestModeEnabled(false); });
+    const auto testMode = qScopeGuard([wasTestMode] { QStandardPaths::setTestModeEnabled(wasTestMode); });
     const QString folder = EncryptedFileStore::defaultFolder();
     QVERIFY(folder.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/'));
     QDir(folder).removeRecursively();

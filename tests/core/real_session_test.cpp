@@ -96,8 +96,15 @@ void RealSessionTest::signInIsRememberedAcrossStarts() {
     }
     {
         // Second start: the stored token goes to /auth/me and the user is back.
+        const qsizetype before = service.service.requests().size();
         Start second(service, folder, keychain());
         QCOMPARE(meRequests(service), 1);
+        // Start-up waited for the keychain: every request of it carries the token.
+        const auto& requests = service.service.requests();
+        QVERIFY(requests.size() > before);
+        for (qsizetype i = before; i < requests.size(); ++i) {
+            QVERIFY2(requests[i].header("Authorization") == "Bearer " + kToken.toUtf8(), requests[i].target.constData());
+        }
         QVERIFY(second.controller.isSignedIn());
         QCOMPARE(json::integer(*second.controller.user(), "id"), kUserId);
         QCOMPARE(second.controller.api().accessToken(), std::optional<QString>(kToken));

@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QTest>
 #include <QtDebug>
 
 #include <algorithm>
@@ -626,7 +627,12 @@ QList<RecordedRequest> FakeService::requestsTo(const QString& target) const {
 }
 
 const RecordedRequest& FakeService::lastRequest() const {
-    if (d->requests.isEmpty()) qFatal("FakeService::lastRequest: no request was recorded");
+    if (d->requests.isEmpty()) {
+        // Fails the current test, not the whole program; the caller reads an empty request.
+        QTest::qFail("FakeService::lastRequest: no request was recorded", __FILE__, __LINE__);
+        static const RecordedRequest none;
+        return none;
+    }
     return d->requests.last();
 }
 

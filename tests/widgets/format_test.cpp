@@ -95,10 +95,16 @@ void FormatTest::formatDateInAWesternZone() {
 }
 
 void FormatTest::formatDateReadsTheClock() {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString text = now.toString(Qt::ISODate);
-    QCOMPARE(common::formatDate(Json(text.toStdString())),
-             QStringLiteral("сегодня, ") + now.toString(QStringLiteral("HH:mm")));
+    // A run that crosses local midnight between the two clock readings is
+    // repeated: "сегодня" is then yesterday's date.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString shown = common::formatDate(Json(now.toString(Qt::ISODate).toStdString()));
+        if (QDateTime::currentDateTime().date() != now.date()) continue;
+        QCOMPARE(shown, QStringLiteral("сегодня, ") + now.toString(QStringLiteral("HH:mm")));
+        return;
+    }
+    QFAIL("the date changed on every attempt");
 }
 
 void FormatTest::formatPrice_data() {

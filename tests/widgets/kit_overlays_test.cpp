@@ -42,7 +42,8 @@ std::unique_ptr<QWidget> shownWindow(QSize size = {480, 720}) {
     window->setAutoFillBackground(true);
     window->resize(size);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) qWarning("window not exposed");
+    // Everything these tests check needs a window on screen; fails the test otherwise.
+    if (!QTest::qWaitForWindowExposed(window.get())) QTest::qFail("window not exposed", __FILE__, __LINE__);
     return window;
 }
 
@@ -691,7 +692,7 @@ private:
             layout->addWidget(pull);
             window->resize(420, 600);
             window->show();
-            if (!QTest::qWaitForWindowExposed(window.get())) qWarning("window not exposed");
+            if (!QTest::qWaitForWindowExposed(window.get())) QTest::qFail("window not exposed", __FILE__, __LINE__);
         }
     };
 

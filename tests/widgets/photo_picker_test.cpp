@@ -8,6 +8,9 @@
 #include "support/widget_helpers.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QtEndian>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -28,6 +31,8 @@ class PhotoPickerTest : public QObject {
 private slots:
     void initTestCase();
     void largePicturesAreScaledCopies();
+    void fittedPhotoTable_data();
+    void fittedPhotoTable();
     void galleryKeepsTheLimit_data();
     void galleryKeepsTheLimit();
     void systemPickerReadsTheChosenFilesThroughTheSamePath();
@@ -76,6 +81,112 @@ void PhotoPickerTest::largePicturesAreScaledCopies() {
     file.write("not a picture");
     file.close();
     QCOMPARE(torvan::common::fittedPhoto(text), text);
+}
+
+namespace {
+
+// A JPEG whose EXIF block says "turn 90° clockwise to show" (orientation 6).
+QByteArray withExifOrientation(const QByteArray& jpeg, quint16 orientation) {
+    QByteArray tiff("MM\0*\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x01", 2);                       // one entry
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);   // Orientation, SHORT, one value
+    tiff += char(orientation >> 8);
+    tiff += char(orientation & 0xFF);
+    tiff += QByteArray(2, '\0');                           // padding of the value
+    tiff += QByteArray(4, '\0');                           // no next directory
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char((payload.size() + 2) >> 8);
+    segment += char((payload.size() + 2) & 0xFF);
+    segment += payload;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+// Orange with a red top-left corner, so a turn shows where that corner went.
+QImage markedPicture(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0xD9, 0x8C, 0x4A));
+    QPainter(&image).fillRect(QRect(QPoint(0, 0), size / 4), Qt::red);
+    return image;
+}
+
+bool isRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80; }
+
+}  // namespace
+
+void PhotoPickerTest::fittedPhotoTable_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("format");    // "exif6": a JPEG turned by its EXIF block
+    QTest::addColumn<QString>("damage");       // "", "text", "empty", "truncated"
+    QTest::addColumn<QSize>("expected");       // of the copy; invalid: the file itself is handed on
+
+    QTest::newRow("big landscape png") << "big.png" << QSize(4000, 3000) << QByteArray("PNG") << "" << QSize(1920, 1440);
+    QTest::newRow("big portrait jpeg") << "portrait.jpg" << QSize(1000, 3000) << QByteArray("JPEG") << ""
+                                       << QSize(640, 1920);
+    QTest::newRow("big bmp") << "scan.bmp" << QSize(2500, 2000) << QByteArray("BMP") << "" << QSize(1920, 1536);
+    QTest::newRow("square at the limit") << "limit.png" << QSize(1920, 1920) << QByteArray("PNG") << "" << QSize();
+    QTest::newRow("one pixel over") << "over.png" << QSize(1921, 960) << QByteArray("PNG") << "" << QSize(1920, 959);
+    QTest::newRow("small jpeg") << "small.jpg" << QSize(800, 600) << QByteArray("JPEG") << "" << QSize();
+    QTest::newRow("tiny") << "dot.png" << QSize(1, 1) << QByteArray("PNG") << "" << QSize();
+    QTest::newRow("big jpeg turned by exif") << "turned.jpg" << QSize(4000, 2000) << QByteArray("exif6") << ""
+                                             << QSize(960, 1920);
+    QTest::newRow("small jpeg turned by exif") << "turned-small.jpg" << QSize(800, 400) << QByteArray("exif6") << ""
+                                               << QSize();
+    QTest::newRow("text named jpg") << "notes.jpg" << QSize() << QByteArray() << "text" << QSize();
+    QTest::newRow("empty file") << "empty.png" << QSize() << QByteArray() << "empty" << QSize();
+    QTest::newRow("big png cut short") << "cut.png" << QSize(4000, 3000) << QByteArray("PNG") << "truncated" << QSize();
+}
+
+void PhotoPickerTest::fittedPhotoTable() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, format);
+    QFETCH(QString, damage);
+    QFETCH(QSize, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QByteArray bytes;
+    if (damage == u"text") {
+        bytes = "not a picture";
+    } else if (!format.isEmpty()) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const bool exif = format == "exif6";
+        QVERIFY(markedPicture(size).save(&buffer, exif ? "JPEG" : format.constData(), 95));
+        if (exif) bytes = withExifOrientation(bytes, 6);
+        if (damage == u"truncated") bytes.truncate(bytes.size() / 3);
+    }
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    const QString fitted = torvan::common::fittedPhoto(path);
+    QFile original(path);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), bytes);  // the picked file is never changed
+    if (!expected.isValid()) {
+        QCOMPARE(fitted, path);
+        return;
+    }
+    QVERIFY(fitted != path);
+    QVERIFY(QFileInfo(fitted).fileName().startsWith(QFileInfo(name).completeBaseName() + u'-'));
+    QVERIFY(QFileInfo(fitted).fileName().endsWith(QStringLiteral(".jpg")));
+    QImageReader reader(fitted);
+    reader.setAutoTransform(false);  // the copy is already upright
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    const QImage copy = reader.read();
+    QCOMPARE(copy.size(), expected);
+    if (format == "exif6") {
+        // Turned clockwise: the red corner is now at the top right.
+        QVERIFY(isRed(copy.pixel(copy.width() - 10, 10)));
+        QVERIFY(!isRed(copy.pixel(10, 10)));
+    } else {
+        QVERIFY(isRed(copy.pixel(10, 10)));
+    }
 }
 
 void PhotoPickerTest::galleryKeepsTheLimit_data() {

@@ -10,11 +10,14 @@
 #include "widgets/theme_widgets.h"
 
 #include "support/fake_service.h"
+#include "support/in_flight.h"
 #include "support/widget_helpers.h"
 
 #include <QAbstractNetworkCache>
 #include <QApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -428,7 +431,7 @@ void PublicationCardTest::onlyWebAddressesAreFetched() {
         image.setUrl(QUrl(QString::fromLatin1(address)));
         QCOMPARE(image.state(), NetworkImage::State::Failed);
     }
-    QTest::qWait(50);
+    QCOMPARE(torvan::test::exchangesInFlight(), 0);
     QVERIFY(_service->requests().isEmpty());
     image.setUrl(QUrl());
     QCOMPARE(image.state(), NetworkImage::State::Empty);
@@ -443,8 +446,18 @@ void PublicationCardTest::imageDestroyedWhileLoading() {
     image->setUrl(QUrl(_service->origin().toString() + QStringLiteral("/slow.png")));
     QVERIFY(_service->waitForRequests(1));
     QCOMPARE(image->state(), NetworkImage::State::Loading);
+    QPointer<QNetworkReply> reply;
+    for (QNetworkReply* candidate : NetworkImage::networkManager().findChildren<QNetworkReply*>()) {
+        if (candidate->url().path() == u"/slow.png" && !candidate->isFinished()) reply = candidate;
+    }
+    QVERIFY(reply);
+
     image.reset();
-    QTest::qWait(400);  // the answer arrives after the widget is gone
+    // The transfer is abandoned with the widget, not left to run into it.
+    QVERIFY(!reply || reply->isFinished());
+    if (reply) QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+    QTRY_VERIFY(!reply);
+    QCOMPARE(torvan::test::exchangesInFlight(), 0);
 }
 
 void PublicationCardTest::tapOpensThePublication() {
@@ -483,7 +496,7 @@ void PublicationCardTest::unchangedRecordIsNotRebuilt() {
     QCOMPARE(card->findChildren<QWidget*>(), children);
     QCOMPARE(part<ClampedText>(card.get(), "publication-card-title")->text(), QStringLiteral("Новый заголовок"));
     QCOMPARE(picture->state(), NetworkImage::State::Loaded);
-    QTest::qWait(20);
+    QCOMPARE(torvan::test::exchangesInFlight(), 0);
     QCOMPARE(_service->requests().size(), 1);
 
     // Becoming a question hides the vacancy rows and shows the answer count.

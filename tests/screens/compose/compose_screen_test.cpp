@@ -6,6 +6,7 @@
 #include "widgets/kit/chip.h"
 #include "widgets/kit/icon_button.h"
 
+#include "support/in_flight.h"
 #include "compose_test_support.h"
 
 #include <QCheckBox>
@@ -165,7 +166,7 @@ void ComposeScreenTest::invalidFieldsShowMessagesAndSendNothing() {
     typeInto(screen, "compose-city", city);
     c.rig.service.clearRequests();
     clickNamed(screen, QStringLiteral("compose-submit"));
-    QTest::qWait(50);
+    QCOMPARE(exchangesInFlight(&c.rig.controller->api()), 0);
     for (const char* name : {"compose-title", "compose-body", "compose-city"}) {
         QCOMPARE(field(screen, name)->errorText(), QLatin1String(name) == failing ? message : QString());
     }

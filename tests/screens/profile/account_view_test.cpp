@@ -16,6 +16,7 @@
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/text_field.h"
 
+#include "support/in_flight.h"
 #include "profile_test_support.h"
 
 #include <QSignalSpy>
@@ -252,6 +253,8 @@ void AccountViewTest::archiveRemovesTheCardAfterTheReload() {
     clickNamed(first, QStringLiteral("my-publication-archive"));
     QTRY_COMPARE(shownMessage(a.screen.get()), QStringLiteral("Публикация в архиве"));
     QCOMPARE(a.rig.service.requestsTo(QStringLiteral("/api/publications/7")).size(), 1);
+    // The reload's notification may still wait for the next turn of the loop.
+    a.rig.controller->flushNotifications();
     QCOMPARE(a.view()->publications()->cards().size(), 1);
     QCOMPARE(a.view()->publications()->cards().first(), kept);
     QCOMPARE(kept->revision(), keptRevision);
@@ -361,7 +364,7 @@ void AccountViewTest::failedRefreshSkipsThePublications() {
     a.rig.service.clearRequests();
     a.view()->pullToRefresh()->refresh();
     QTRY_VERIFY(!a.view()->pullToRefresh()->isRefreshing());
-    QTest::qWait(50);
+    QCOMPARE(exchangesInFlight(&a.rig.controller->api()), 0);
     QCOMPARE(a.rig.requestTargets(), QStringList{"/api/auth/me"});
     QCOMPARE(shownMessage(a.screen.get()), QString());
     QVERIFY(a.screen->accountView());

@@ -6,6 +6,7 @@
 #include "widgets/kit/segmented_button.h"
 #include "widgets/kit/text_field.h"
 
+#include "support/in_flight.h"
 #include "profile_test_support.h"
 
 #include <QCheckBox>
@@ -140,7 +141,8 @@ void AuthPanelTest::fieldChecks() {
         for (const char* other : {"auth-name", "auth-city", "auth-email", "auth-password", "auth-repeat"}) {
             if (QString::fromLatin1(other) != failingField) QVERIFY2(p.error(other).isEmpty(), other);
         }
-        QTest::qWait(50);
+        QCOMPARE(exchangesInFlight(&p.rig.controller->api()), 0);
+        QVERIFY(!p.panel.busy());
         QCOMPARE(p.rig.service.requestsTo(target).size(), 0);
         return;
     }
@@ -168,7 +170,8 @@ void AuthPanelTest::consentIsAskedOnlyAfterValidFields() {
     QCOMPARE(p.error("auth-email"), QString());
     QCOMPARE(shownMessage(&p.panel), kConsentMessage);
     QVERIFY(shownMessageIsError(&p.panel));
-    QTest::qWait(50);
+    QCOMPARE(exchangesInFlight(&p.rig.controller->api()), 0);
+    QVERIFY(!p.panel.busy());
     QCOMPARE(p.rig.service.requests().size(), 0);
 
     // The consent sentence wraps inside the panel and a click on it ticks the box.
@@ -246,7 +249,8 @@ void AuthPanelTest::codeCheck() {
     clickNamed(&p.panel, QStringLiteral("auth-submit"));
     if (!accepted) {
         QCOMPARE(p.error("auth-code"), QStringLiteral("Введите код подтверждения"));
-        QTest::qWait(50);
+        QCOMPARE(exchangesInFlight(&p.rig.controller->api()), 0);
+        QVERIFY(!p.panel.busy());
         QCOMPARE(p.rig.service.requestsTo(QStringLiteral("/api/auth/mfa/verify-login")).size(), 0);
         return;
     }

@@ -11,6 +11,7 @@
 #include "widgets/kit/text_field.h"
 #include "widgets/network_image.h"
 
+#include "support/in_flight.h"
 #include "publication_test_support.h"
 
 #include <QTextEdit>
@@ -215,8 +216,9 @@ void PublicationDiscussionTest::blankAnswerDoesNothing() {
     d.open();
     d.type(QStringLiteral("   "));
     d.rig.service.clearRequests();
-    d.send();
-    QTest::qWait(50);
+    clickNamed(d.page, QStringLiteral("answer-send"));
+    QCOMPARE(exchangesInFlight(&d.rig.controller->api()), 0);
+    QVERIFY(!d.discussion()->sending());
     QVERIFY(d.rig.service.requests().isEmpty());
     QCOMPARE(shownMessage(d.page), QString());
 }
