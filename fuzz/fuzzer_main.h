@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace torvan::fuzz {
 
@@ -18,13 +17,15 @@ inline void dropMessages(QtMsgType type, const QMessageLogContext&, const QStrin
     }
 }
 
-// Keeps the application object for the whole run; `App` is QCoreApplication or QApplication.
+// Makes the application object for the whole run; `App` is QCoreApplication
+// or QApplication. It is never deleted: at exit Qt's own globals may be gone.
 template <class App>
 void startApplication(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LANG", "C.UTF-8");
     qInstallMessageHandler(dropMessages);
-    static std::unique_ptr<App> app(new App(*argc, *argv));
+    static App* app = new App(*argc, *argv);
+    (void)app;
 }
 
 // A hang is reported as a crash, so the fuzzer keeps its input.
