@@ -11,7 +11,18 @@ endif()
 add_library(torvan_options INTERFACE)
 target_compile_options(torvan_options INTERFACE -Wall -Wextra -Wpedantic)
 target_compile_definitions(torvan_options INTERFACE QT_NO_URL_CAST_FROM_STRING)
-if(TORVAN_SANITIZE)
+if(TORVAN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TORVAN_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # Coverage for libFuzzer in every library; the fuzzers link the fuzzer runtime themselves.
+  # clang 14 cannot emit the function-type check's prologue for split coroutines
+  # ("Cannot represent a difference across sections"), so that one check is off.
+  target_compile_options(torvan_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(torvan_options INTERFACE -fsanitize=address,undefined)
+elseif(TORVAN_SANITIZE)
   target_compile_options(torvan_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(torvan_options INTERFACE -fsanitize=address,undefined)
 endif()

@@ -88,6 +88,10 @@ Json parseUtf8(const char* begin, const char* end) {
 
 }  // namespace
 
+bool jsonNestsTooDeep(const QByteArray& text, int limit) {
+    return nestsTooDeep(text.constData(), text.constData() + text.size(), limit);
+}
+
 Json decodeJsonAnswer(const QByteArray& body, const QByteArray& contentType) {
     if (isBlank(body)) return Json::object();
     // The parser and the destructor are iterative; copies of the value are not.

@@ -18,4 +18,9 @@ constexpr int kMaxAnswerDepth = 128;
 // deeper than kMaxAnswerDepth, refused before any value is built.
 Json decodeJsonAnswer(const QByteArray& body, const QByteArray& contentType);
 
+// True when arrays and objects in `text` (UTF-8) nest deeper than `limit`
+// outside strings, or close more than they open. Readers of stored JSON (the
+// preferences, the caches) refuse such text before parsing it.
+bool jsonNestsTooDeep(const QByteArray& text, int limit = kMaxAnswerDepth);
+
 }  // namespace torvan

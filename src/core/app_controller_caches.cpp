@@ -3,6 +3,7 @@
 
 #include "core/app_controller.h"
 
+#include "core/answer_decoding.h"
 #include "core/async.h"
 #include "core/preferences.h"
 
@@ -25,8 +26,10 @@ Json arrayOf(const JsonList& list) {
 }
 
 std::optional<Json> parsed(const QString& text) {
-    const std::string utf8 = text.toStdString();
-    Json value = Json::parse(utf8, nullptr, false);
+    const QByteArray utf8 = text.toUtf8();
+    // Values are copied recursively: a cache nested deeper than any answer is dropped.
+    if (jsonNestsTooDeep(utf8)) return std::nullopt;
+    Json value = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
     if (value.is_discarded()) return std::nullopt;
     return value;
 }

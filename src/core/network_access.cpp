@@ -18,6 +18,8 @@ public:
     bool insertCookie(const QNetworkCookie&) override { return false; }
 };
 
+ManagerFactory serviceManagerFactory = nullptr;
+
 int defaultPort(const QString& scheme) {
     if (scheme == u"https") return 443;
     if (scheme == u"http") return 80;
@@ -28,8 +30,10 @@ int defaultPort(const QString& scheme) {
 
 QNetworkCookieJar* createNoCookieJar(QObject* parent) { return new NoCookieJar(parent); }
 
+void setServiceManagerFactory(ManagerFactory factory) { serviceManagerFactory = factory; }
+
 QNetworkAccessManager* createServiceManager(QObject* parent) {
-    auto* manager = new QNetworkAccessManager(parent);
+    auto* manager = serviceManagerFactory ? serviceManagerFactory(parent) : new QNetworkAccessManager(parent);
     manager->setCookieJar(createNoCookieJar(manager));
     manager->setAutoDeleteReplies(false);
     manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);

@@ -19,6 +19,12 @@ QNetworkCookieJar* createNoCookieJar(QObject* parent);
 // A manager for the service: no cookie storage, no disk cache.
 QNetworkAccessManager* createServiceManager(QObject* parent);
 
+// Makes the managers that createServiceManager returns from now on (the
+// fuzzers answer in process); null goes back to QNetworkAccessManager. The
+// policies above are applied to what it makes.
+using ManagerFactory = QNetworkAccessManager* (*)(QObject* parent);
+void setServiceManagerFactory(ManagerFactory factory);
+
 // Per-request policy: redirects are not followed by Qt (the caller decides),
 // no cache, no cookies, no credentials from the platform.
 void applyServicePolicy(QNetworkRequest& request);

@@ -1,5 +1,6 @@
 #include "core/preferences.h"
 
+#include "core/answer_decoding.h"
 #include "core/secure_store.h"
 
 #include <QDir>
@@ -50,7 +51,9 @@ const Json& Preferences::_entries() {
     if (file.error() != QFileDevice::NoError) {
         throw StoreError("preferences file cannot be read: " + file.errorString().toStdString());
     }
-    Json parsed = Json::parse(content.begin(), content.end(), nullptr, false);
+    // Values are copied recursively: a file nested deeper than any answer reads as damaged.
+    Json parsed = jsonNestsTooDeep(content) ? Json(nullptr)
+                                            : Json::parse(content.begin(), content.end(), nullptr, false);
     _loaded = parsed.is_object() ? std::move(parsed) : Json::object();
     return *_loaded;
 }
