@@ -42,9 +42,6 @@ EntertainmentScreen::EntertainmentScreen(AppController& controller, QWidget* par
     : PendingPage(controller, QStringLiteral("Календарь и гороскоп"), QStringLiteral("calendar_month"), parent) {}
 AdminScreen::AdminScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Управление"), QStringLiteral("admin_panel_settings"), parent) {}
-CommunityScreen::CommunityScreen(AppController& controller, int initialTab, QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Сообщество"), QStringLiteral("people"), parent),
-      _initialTab(initialTab) {}
 NotificationsScreen::NotificationsScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Уведомления"), QStringLiteral("notifications"), parent) {}
 SupportScreen::SupportScreen(AppController& controller, QWidget* parent)

@@ -67,15 +67,6 @@ class AdminScreen : public app::PendingPage {
 public:
     explicit AdminScreen(AppController& controller, QWidget* parent = nullptr);
 };
-class CommunityScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    CommunityScreen(AppController& controller, int initialTab, QWidget* parent = nullptr);
-    int initialTab() const { return _initialTab; }
-
-private:
-    int _initialTab;
-};
 class NotificationsScreen : public app::PendingPage {
     Q_OBJECT
 public:

@@ -5,8 +5,10 @@
 #include "app/pending_screens.h"
 #include "app/publication_deep_link.h"
 #include "core/app_controller.h"
+#include "screens/community/community_screen.h"
 #include "screens/compose/compose_screen.h"
 #include "screens/feed/feed_screen.h"
+#include "screens/messages/messages_screen.h"
 #include "screens/news/news_screen.h"
 #include "screens/profile/profile_screen.h"
 #include "screens/publication/publication_detail_screen.h"
@@ -50,7 +52,7 @@ QWidget* makePage(AppController& controller, const nav::Route& route) {
         return tabPage(QStringLiteral("Лента"), 0);
     case Kind::Engineering: return new EngineeringScreen(controller);
     case Kind::Company: return new CompanyScreen(controller, route.id);
-    case Kind::Community: return new CommunityScreen(controller, route.tab);
+    case Kind::Community: return new community::CommunityScreen(controller, route.tab);
     case Kind::SpecialistPassport: return new SpecialistPassportScreen(controller, route.publicId, route.own);
     case Kind::Manufacturers: return new ManufacturersScreen(controller);
     case Kind::ServiceCenters:
@@ -65,6 +67,7 @@ QWidget* makePage(AppController& controller, const nav::Route& route) {
     case Kind::WelderWorkspace: return new WelderWorkspaceScreen(controller);
     case Kind::Billing: return new BillingScreen(controller);
     case Kind::Admin: return new AdminScreen(controller);
+    case Kind::Conversation: return new messages::MessagesScreen(controller, route.id);
     case Kind::Search: break;
     }
     return new SearchScreen(controller);

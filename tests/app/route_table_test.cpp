@@ -1,5 +1,7 @@
 #include "app/route_table.h"
 #include "app/pending_screens.h"
+#include "screens/community/community_screen.h"
+#include "screens/messages/messages_screen.h"
 #include "screens/compose/compose_screen.h"
 #include "screens/feed/feed_screen.h"
 #include "screens/publication/publication_detail_screen.h"
@@ -19,7 +21,9 @@
 using namespace torvan;
 using namespace torvan::test;
 using torvan::app::PublicationDeepLink;
+using torvan::community::CommunityScreen;
 using torvan::compose::ComposeScreen;
+using torvan::messages::MessagesScreen;
 using torvan::nav::Route;
 using torvan::news::NewsScreen;
 using torvan::publication::PublicationDetailScreen;
@@ -41,6 +45,7 @@ QString kindOf(QWidget* page) {
     name = name.section(QStringLiteral("::"), -1);
     if (auto* news = qobject_cast<NewsScreen*>(screen)) name += u':' + news->category();
     if (auto* community = qobject_cast<CommunityScreen*>(screen)) name += u':' + QString::number(community->initialTab());
+    if (auto* chat = qobject_cast<MessagesScreen*>(screen)) name += u':' + QString::number(chat->conversationId());
     if (auto* company = qobject_cast<CompanyScreen*>(screen)) name += u':' + QString::number(company->companyId());
     if (auto* link = qobject_cast<PublicationDeepLink*>(screen)) name += u':' + QString::number(link->publicationId());
     if (auto* detail = qobject_cast<PublicationDetailScreen*>(screen))
@@ -280,6 +285,8 @@ void RouteTableTest::pageForRoute_data() {
     QTest::newRow("passport") << Route::passport(QStringLiteral("ab-12")) << "SpecialistPassportScreen:ab-12";
     QTest::newRow("company") << Route::company(7) << "CompanyScreen:7";
     QTest::newRow("community") << Route::community(2) << "CommunityScreen:2";
+    QTest::newRow("community clamped") << Route::community(7) << "CommunityScreen:2";
+    QTest::newRow("conversation") << Route::conversation(44) << "MessagesScreen:44";
     QTest::newRow("service centres") << Route::serviceCenters() << "ServiceCentersScreen:all";
     QTest::newRow("service centre") << Route::serviceCenters(5) << "ServiceCentersScreen:5";
     QTest::newRow("news") << Route::news(QStringLiteral("События")) << "NewsScreen:События";
@@ -306,7 +313,7 @@ void RouteTableTest::pageForRoute() {
 // A kind the table forgets falls through to the search page; only the search itself may.
 void RouteTableTest::everyKindHasItsOwnPage() {
     ShellRig s;
-    for (int k = int(Route::Kind::Root); k <= int(Route::Kind::Admin); ++k) {
+    for (int k = int(Route::Kind::Root); k <= int(Route::Kind::Conversation); ++k) {
         const auto kind = Route::Kind(k);
         std::unique_ptr<QWidget> page(app::makePage(s.controller(), Route::to(kind)));
         QVERIFY2(page, qPrintable(nav::kindName(kind)));

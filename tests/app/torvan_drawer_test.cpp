@@ -1,5 +1,6 @@
 #include "app/modal_drawer.h"
 #include "app/pending_screens.h"
+#include "screens/community/community_screen.h"
 #include "screens/news/news_screen.h"
 #include "shell_fixture.h"
 #include "widgets/kit/app_bar.h"
@@ -8,6 +9,7 @@
 #include <QTest>
 
 using namespace torvan;
+using torvan::community::CommunityScreen;
 using namespace torvan::test;
 using torvan::app::DrawerRow;
 using torvan::app::TorvanDrawer;

@@ -132,6 +132,7 @@ private slots:
     void itemsChangingMidBuildEndInStep_data();
     void itemsChangingMidBuildEndInStep();
     void batchesFollowTheScrollArea();
+    void fromEndBuildsTheLastItemsFirst();
 };
 
 void KeyedListTest::keepsRowsByIdAndOccurrence_data() {
@@ -339,6 +340,45 @@ void KeyedListTest::batchesFollowTheScrollArea() {
     bar->setValue(0);
     settle();
     QCOMPARE(nearEnd.size(), 1);
+}
+
+// A chat: the last items get their rows first, the column still shows them in
+// the items' order, and the next batch comes when the view nears the top.
+void KeyedListTest::fromEndBuildsTheLastItemsFirst() {
+    ListRig rig(4, 10);
+    rig.list->setFromEnd(true);
+    QScrollBar* bar = rig.area.verticalScrollBar();
+    // The view keeps to the bottom as a chat does (connected first, as there).
+    QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar] { bar->setValue(bar->maximum()); });
+    rig.list->followScrollArea(&rig.area, 100);
+    QList<int> ids;
+    for (int id = 1; id <= 40; ++id) ids << id;
+    rig.set(records(ids));
+    // The first turn: the newest four, in order.
+    QCOMPARE(rig.made, 4);
+    QList<int> first;
+    for (Row* row : rig.list->rows()) first << int(row->item.at("id").get<qint64>());
+    QCOMPARE(first, QList<int>({37, 38, 39, 40}));
+    while (rig.list->isBuilding()) settle();
+    // More batches follow only until the view stands far enough from the top.
+    const int built = rig.list->shownCount();
+    QVERIFY2(built >= 20 && built < 40, qPrintable(QString::number(built)));
+    QCOMPARE(rig.shownIds(), ids.mid(40 - built));
+
+    // A new item at the end gets its row at the bottom; the oldest built one waits again.
+    ids << 41;
+    rig.set(records(ids));
+    while (rig.list->isBuilding()) settle();
+    QCOMPARE(rig.shownIds(), ids.mid(41 - built));
+
+    bar->setValue(bar->maximum());
+    settle();
+    QCOMPARE(rig.list->shownCount(), built);  // far from the top: nothing more
+    for (int round = 0; round < 10 && rig.list->shownCount() < 41; ++round) {
+        bar->setValue(0);
+        while (rig.list->isBuilding()) settle();
+    }
+    QCOMPARE(rig.shownIds(), ids);
 }
 
 QTEST_MAIN(KeyedListTest)

@@ -37,6 +37,7 @@ private slots:
     void galleryKeepsTheLimit();
     void systemPickerReadsTheChosenFilesThroughTheSamePath();
     void systemPickerHasNoCamera();
+    void singlePickerFitsItsOwnSide();
     void thumbnailRemoveButton();
     void thumbnailBackground_data();
     void thumbnailBackground();
@@ -231,6 +232,31 @@ void PhotoPickerTest::systemPickerReadsTheChosenFilesThroughTheSamePath() {
     QCOMPARE(photos[1], small);
     QVERIFY(photos[2] != large);
     QCOMPARE(QImageReader(photos[2]).size(), QSize(1920, 1920));
+}
+
+// The chat's picker: one file, scaled to 1800 px on its longer side.
+void PhotoPickerTest::singlePickerFitsItsOwnSide() {
+    const QString large = picture(QStringLiteral("chat-pick.png"), {2400, 1200});
+    QWidget parent;
+    parent.show();
+    bool single = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        single = dialog->fileMode() == QFileDialog::ExistingFile;
+        dialog->setDirectory(_dir.path());
+        dialog->selectFile(QStringLiteral("chat-pick.png"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const QStringList photos = PhotoPicker::system(1800, 82, false).addFromGallery(&parent, {}, 1);
+    QVERIFY(single);
+    QCOMPARE(photos.size(), 1);
+    QImageReader reader(photos[0]);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.size(), QSize(1800, 900));
+    // A picture within the side goes as it is.
+    const QString small = picture(QStringLiteral("chat-small.png"), {1800, 600});
+    QCOMPARE(torvan::common::fittedPhoto(small, 1800, 82), small);
 }
 
 void PhotoPickerTest::systemPickerHasNoCamera() {

@@ -18,13 +18,20 @@ void LetterAvatar::setLetter(const QString& letter) {
     update();
 }
 
+void LetterAvatar::setThemeColors(bool themed) {
+    if (themed == _themed) return;
+    _themed = themed;
+    update();
+}
+
 void LetterAvatar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(brand::kOrange));
+    const auto& c = kit::colors(this);
+    painter.setBrush(_themed ? c.primaryContainer : QColor::fromRgba(brand::kOrange));
     painter.drawEllipse(QRectF(rect()));
-    painter.setPen(Qt::white);
+    painter.setPen(_themed ? c.onPrimaryContainer : QColor(Qt::white));
     painter.setFont(kit::font(_letterSize, _weight));
     painter.drawText(rect(), Qt::AlignCenter, _letter);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A round avatar: one white letter on brand orange.
+// A round avatar: one white letter on brand orange, or the theme's default
+// avatar colours (primary container) when asked.
 
 #include <QWidget>
 
@@ -13,6 +14,9 @@ public:
 
     void setLetter(const QString& letter);
     QString letter() const { return _letter; }
+    // The theme's avatar colours instead of the brand's.
+    void setThemeColors(bool themed);
+    bool hasThemeColors() const { return _themed; }
 
     QSize sizeHint() const override { return {_diameter, _diameter}; }
 
@@ -24,6 +28,7 @@ private:
     int _letterSize;
     int _weight;
     QString _letter;
+    bool _themed = false;
 };
 
 }  // namespace torvan

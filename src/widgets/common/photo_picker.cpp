@@ -15,20 +15,20 @@ Q_LOGGING_CATEGORY(lcPhotos, "torvan.photos")
 
 namespace torvan::common {
 
-QString fittedPhoto(const QString& path) {
+QString fittedPhoto(const QString& path, int maxSide, int quality) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (!size.isValid() || (size.width() <= kPhotoMaxSide && size.height() <= kPhotoMaxSide)) return path;
+    if (!size.isValid() || (size.width() <= maxSide && size.height() <= maxSide)) return path;
     static QTemporaryDir folder;
     if (!folder.isValid()) return path;
-    reader.setScaledSize(size.scaled(kPhotoMaxSide, kPhotoMaxSide, Qt::KeepAspectRatio));
+    reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
     const QImage image = reader.read();
     if (image.isNull()) return path;
     // The copy keeps the picture's name, so the upload still says what it was.
     QTemporaryFile file(folder.filePath(QFileInfo(path).completeBaseName() + QStringLiteral("-XXXXXX.jpg")));
     file.setAutoRemove(false);
-    if (!file.open() || !image.save(&file, "JPEG", kPhotoQuality)) {
+    if (!file.open() || !image.save(&file, "JPEG", quality)) {
         file.remove();
         return path;
     }
@@ -39,15 +39,20 @@ QStringList withPhotos(const QStringList& current, const QStringList& added, int
     return (current + added).mid(0, qMax(0, maxCount));
 }
 
-PhotoPicker PhotoPicker::system() {
+PhotoPicker PhotoPicker::system(int maxSide, int quality, bool several) {
     PhotoPicker picker;
-    picker.pickImages = [](QWidget* parent) {
-        const QStringList files = QFileDialog::getOpenFileNames(
-            parent, QStringLiteral("Выберите фото"),
-            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-            QStringLiteral("Изображения (*.jpg *.jpeg *.png *.webp *.heic *.bmp *.gif)"));
+    picker.pickImages = [maxSide, quality, several](QWidget* parent) {
+        const QString title = QStringLiteral("Выберите фото");
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        const QString filter = QStringLiteral("Изображения (*.jpg *.jpeg *.png *.webp *.heic *.bmp *.gif)");
+        QStringList files;
+        if (several) {
+            files = QFileDialog::getOpenFileNames(parent, title, folder, filter);
+        } else if (const QString file = QFileDialog::getOpenFileName(parent, title, folder, filter); !file.isEmpty()) {
+            files << file;
+        }
         QStringList fitted;
-        for (const QString& file : files) fitted << fittedPhoto(file);
+        for (const QString& file : files) fitted << fittedPhoto(file, maxSide, quality);
         return fitted;
     };
     picker.takePhoto = [](QWidget*) -> std::optional<QString> {

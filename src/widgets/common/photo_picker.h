@@ -16,10 +16,10 @@ namespace torvan::common {
 inline constexpr int kPhotoMaxSide = 1920;
 inline constexpr int kPhotoQuality = 82;
 
-// `path` itself when the picture fits kPhotoMaxSide (or cannot be read as
-// one), else a scaled JPEG copy in a temporary folder that lives as long as
-// the program.
-QString fittedPhoto(const QString& path);
+// `path` itself when the picture fits `maxSide` (or cannot be read as one),
+// else a scaled JPEG copy at `quality` in a temporary folder that lives as
+// long as the program.
+QString fittedPhoto(const QString& path, int maxSide = kPhotoMaxSide, int quality = kPhotoQuality);
 
 // `current` followed by `added`, cut at `maxCount` photos.
 QStringList withPhotos(const QStringList& current, const QStringList& added, int maxCount);
@@ -34,8 +34,9 @@ struct PhotoPicker {
     TakePhoto takePhoto;
 
     // The open-file dialog with the image filter, each file through
-    // fittedPhoto(); no camera.
-    static PhotoPicker system();
+    // fittedPhoto() at `maxSide` and `quality`; one file only unless `several`;
+    // no camera.
+    static PhotoPicker system(int maxSide = kPhotoMaxSide, int quality = kPhotoQuality, bool several = true);
 
     // `current` with the gallery's or the camera's pictures appended, at most
     // `maxCount` in all; `current` when nothing was picked, the source is

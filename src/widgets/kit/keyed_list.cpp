@@ -58,7 +58,8 @@ void KeyedRows::_onScrolled(bool byUser) {
     // The bar's range follows new rows once they are laid out, which calls
     // this again; so one batch is added per call.
     const QScrollBar* bar = _area->verticalScrollBar();
-    if (bar->maximum() - bar->value() >= _aheadPx) return;
+    const int left = _fromEnd ? bar->value() - bar->minimum() : bar->maximum() - bar->value();
+    if (left >= _aheadPx) return;
     if (showMore()) return;
     // The end of a list still being built is not the end of the list.
     if (byUser && !_building) emit nearEnd();
@@ -91,8 +92,11 @@ void KeyedRows::sync() {
     int budget = _budget <= 0 ? std::numeric_limits<int>::max() : _passScheduled ? 0 : _budget;
     bool interleavedPlaced = false;
     int shownSoFar = 0;
-    qsizetype i = 0;
-    for (; i < reach; ++i) {
+    // Position p in building order is item at(p).
+    const auto at = [this, count](qsizetype p) { return _fromEnd ? count - 1 - p : p; };
+    qsizetype p = 0;
+    for (; p < reach; ++p) {
+        const qsizetype i = at(p);
         const bool shown = _shown[std::size_t(i)];
         const qint64 id = itemId(i);
         int& nth = occurrences[id];
@@ -130,9 +134,10 @@ void KeyedRows::sync() {
             interleavedPlaced = true;
         }
     }
-    _building = i < reach;
+    _building = p < reach;
     // Rows of the items not reached wait, hidden, until they are.
-    for (; i < count; ++i) {
+    for (; p < count; ++p) {
+        const qsizetype i = at(p);
         const qint64 id = itemId(i);
         const Key key{id, occurrences[id]++};
         const Entry entry = previous.take(key);
@@ -161,6 +166,10 @@ void KeyedRows::sync() {
         });
     }
 
+    if (_fromEnd) {
+        std::reverse(order.begin() + _leading.size(), order.end());
+        std::reverse(_itemRows.begin(), _itemRows.end());
+    }
     order += _trailing;
     _column->setRows(order);
 }

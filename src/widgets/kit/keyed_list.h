@@ -9,7 +9,8 @@
 // Long lists need not be built at once: a build budget makes at most that many
 // new rows per turn of the event loop and finishes on the next turns
 // (isBuilding() meanwhile), and a batch gives rows only to the first items,
-// one batch more each time the followed scroll area nears its end.
+// one batch more each time the followed scroll area nears its end. A list
+// built from the end starts with its last items and grows toward the top.
 //
 // KeyedRows is the untyped core; a screen uses KeyedList<Row, Item> and gives
 // the items, the id of an item, "make a row" and "update a row".
@@ -53,6 +54,11 @@ public:
 
     // Rows only for the first `batch` items, `batch` more per showMore(); 0 for all.
     void setBatch(int batch);
+    // From the end: the last items get their rows first (and the first batch),
+    // and the followed scroll area's end is its top. The column still shows
+    // the rows in the items' order (a chat: newest at the bottom, built first).
+    void setFromEnd(bool fromEnd) { _fromEnd = fromEnd; }
+    bool isFromEnd() const { return _fromEnd; }
     // How many items have, or are due, a row.
     int shownCount() const;
     // The next batch; false when every item is due its row already.
@@ -109,6 +115,7 @@ private:
     int _aheadPx = 0;
     bool _building = false;
     bool _passScheduled = false;
+    bool _fromEnd = false;
 };
 
 template <class Row, class Item = Json>

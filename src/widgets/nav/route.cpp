@@ -62,6 +62,12 @@ Route Route::serviceCenters(std::optional<qint64> id) {
     return route;
 }
 
+Route Route::conversation(qint64 id) {
+    Route route = to(Kind::Conversation);
+    route.id = id;
+    return route;
+}
+
 QWidget* makePage(Navigator* navigator, const Route& route) {
     if (!navigator) return nullptr;
     if (!navigator->pageFactory()) {
@@ -101,7 +107,7 @@ QString kindName(Route::Kind kind) {
         "Jobs",     "Market",        "Engineering",  "Company",       "Community",         "SpecialistPassport",
         "Manufacturers", "ServiceCenters", "Knowledge", "Normatives", "ProfessionalTests", "Entertainment",
         "MapDirectory", "Support",   "Search",       "Notifications", "WelderWorkspace",   "Billing",
-        "Admin",
+        "Admin",    "Conversation",
     };
     const auto index = static_cast<std::size_t>(kind);
     return index < std::size(names) ? QString::fromLatin1(names[index]) : QString::number(int(index));

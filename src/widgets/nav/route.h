@@ -50,6 +50,7 @@ struct Route {
         WelderWorkspace,
         Billing,
         Admin,
+        Conversation,       // the chat of conversation `id`
     };
 
     Kind kind = Kind::Search;
@@ -75,6 +76,7 @@ struct Route {
     static Route ownPassport();
     static Route passport(QString publicId);
     static Route serviceCenters(std::optional<qint64> id = std::nullopt);
+    static Route conversation(qint64 id);
 
     bool operator==(const Route& other) const = default;
 };

@@ -1,0 +1,72 @@
+#pragma once
+// The signed-in user's conversations: a sign-in hint when nobody is signed
+// in, "Диалогов пока нет" for none (neither can be pulled), else a card per
+// conversation in the controller's order; pulling reloads them. A card opens
+// its chat.
+
+#include "core/json.h"
+#include "widgets/kit/card.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace torvan {
+
+class AppController;
+class EmptyState;
+class LetterAvatar;
+
+namespace kit {
+class Badge;
+class PullToRefresh;
+class RowColumn;
+template <class Row, class Item>
+class KeyedList;
+}
+
+namespace community {
+
+class ConversationRow : public kit::Card {
+    Q_OBJECT
+public:
+    explicit ConversationRow(const Json& conversation, QWidget* parent = nullptr);
+
+    void setConversation(const Json& conversation);
+    const Json& conversation() const { return _conversation; }
+
+    QString title() const;
+    QString subtitle() const;
+    kit::Badge* badge() const { return _badge; }
+
+private:
+    Json _conversation;
+    LetterAvatar* _avatar;
+    QLabel* _title;
+    QLabel* _subtitle;
+    kit::Badge* _badge;
+};
+
+class ConversationList : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConversationList(AppController& controller, QWidget* parent = nullptr);
+
+    QList<ConversationRow*> rows() const;
+    EmptyState* signedOutState() const { return _signedOut; }
+    EmptyState* emptyState() const { return _empty; }
+    kit::PullToRefresh* refreshArea() const { return _refresh; }
+
+private:
+    void sync();
+
+    AppController& _controller;
+    EmptyState* _signedOut;
+    EmptyState* _empty;
+    kit::PullToRefresh* _refresh;
+    kit::RowColumn* _column;
+    kit::KeyedList<ConversationRow, Json>* _rows;
+};
+
+}  // namespace community
+}  // namespace torvan

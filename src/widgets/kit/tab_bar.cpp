@@ -1,0 +1,118 @@
+#include "widgets/kit/tab_bar.h"
+
+#include "widgets/kit/accessibility.h"
+#include "widgets/kit/kit_style.h"
+#include "widgets/kit/style_roles.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace torvan::kit {
+namespace {
+
+constexpr int kIndicator = 3;
+constexpr int kPadding = 16;
+
+class Tab : public QAbstractButton {
+public:
+    Tab(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+        setText(label);
+        setCheckable(true);
+        setAutoExclusive(true);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::StrongFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override {
+        return {textWidth(kit::font(TextRole::TitleSmall), text()) + 2 * kPadding, TabBar::kHeight};
+    }
+    QSize minimumSizeHint() const override { return {48, TabBar::kHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const auto& c = colors(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor content = isChecked() ? c.primary : c.onSurfaceVariant;
+        qreal layer = 0;
+        if (isDown()) layer = kPressedOpacity;
+        else if (underMouse()) layer = kHoverOpacity;
+        else if (showsFocus(this)) layer = kFocusOpacity;
+        if (layer > 0) painter.fillRect(rect(), withOpacity(content, layer));
+        const QFont f = kit::font(TextRole::TitleSmall);
+        const QFontMetrics metrics(f);
+        const QString label = metrics.elidedText(text(), Qt::ElideRight, std::max(0, width() - 2 * kPadding));
+        painter.setFont(f);
+        painter.setPen(content);
+        painter.drawText(rect(), Qt::AlignCenter, label);
+        if (isChecked()) {
+            const int textSide = std::min(width() - 8, metrics.horizontalAdvance(label) + 8);
+            const QRectF bar((width() - textSide) / 2.0, height() - kIndicator, textSide, kIndicator + 2);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(c.primary);
+            painter.drawRoundedRect(bar, kIndicator, kIndicator);
+        }
+    }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave) update();
+        return QAbstractButton::event(e);
+    }
+};
+
+}  // namespace
+
+TabBar::TabBar(const QStringList& labels, QWidget* parent) : QWidget(parent) {
+    installAccessibility();
+    _layout = new QHBoxLayout(this);
+    _layout->setContentsMargins(0, 0, 0, 1);
+    _layout->setSpacing(0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(this, &QObject::objectNameChanged, this, &TabBar::_nameTabs);
+    for (const QString& label : labels) addTab(label);
+}
+
+int TabBar::addTab(const QString& label) {
+    auto* tab = new Tab(label, this);
+    const int index = int(_tabs.size());
+    _tabs.append(tab);
+    _layout->addWidget(tab, 1);
+    connect(tab, &QAbstractButton::clicked, this, [this, index] { setCurrentIndex(index); });
+    _nameTabs();
+    if (_current < 0) setCurrentIndex(0);
+    return index;
+}
+
+QAbstractButton* TabBar::tab(int index) const { return _tabs.value(index); }
+
+void TabBar::setCurrentIndex(int index) {
+    if (_tabs.isEmpty()) return;
+    index = std::clamp(index, 0, int(_tabs.size()) - 1);
+    _tabs[index]->setChecked(true);
+    if (index == _current) return;
+    _current = index;
+    emit currentChanged(index);
+}
+
+QSize TabBar::sizeHint() const {
+    int width = 0;
+    for (const QAbstractButton* tab : _tabs) width += tab->sizeHint().width();
+    return {width, kHeight + 1};
+}
+
+void TabBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), colors(this).outlineVariant);
+}
+
+void TabBar::_nameTabs() {
+    for (int i = 0; i < _tabs.size(); ++i) {
+        _tabs[i]->setObjectName(objectName().isEmpty() ? QString() : objectName() + u'-' + QString::number(i));
+    }
+}
+
+}  // namespace torvan::kit

@@ -1,0 +1,46 @@
+#pragma once
+// A Material primary tab strip: text tabs sharing the width, the selected one
+// in the primary colour over a 3-px indicator, a divider along the bottom.
+// Exactly one tab is selected once there is one.
+
+#include <QAbstractButton>
+#include <QList>
+#include <QWidget>
+
+class QHBoxLayout;
+
+namespace torvan::kit {
+
+class TabBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 48;
+
+    explicit TabBar(const QStringList& labels = {}, QWidget* parent = nullptr);
+
+    // Adds a tab; its object name is the bar's own followed by "-" and the index.
+    int addTab(const QString& label);
+    int count() const { return int(_tabs.size()); }
+    QAbstractButton* tab(int index) const;
+
+    int currentIndex() const { return _current; }
+    // Selects `index` (clamped into the tabs); currentChanged() when it moved.
+    void setCurrentIndex(int index);
+
+    QSize sizeHint() const override;
+
+signals:
+    void currentChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void _nameTabs();
+
+    QHBoxLayout* _layout;
+    QList<QAbstractButton*> _tabs;
+    int _current = -1;
+};
+
+}  // namespace torvan::kit
