@@ -9,6 +9,12 @@
 #include <QTimer>
 #include <QtDebug>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -374,9 +380,10 @@ private:
     void send(const Outgoing& item) {
         if (!connected()) return;
         const FakeAnswer& answer = item.answer;
-        if (answer.dropConnection) {
+        if (answer.dropConnection || (answer.resetConnection && answer.cutBodyAfter < 0)) {
             _outgoing.clear();
             _stopReading = true;
+            if (answer.resetConnection) lingerNot();
             _socket->abort();  // deletes the socket (and this) later
             return;
         }
@@ -398,6 +405,25 @@ private:
         }
         head += "\r\n";
         const QByteArray body = noBody ? QByteArray() : answer.body;
+        if (answer.stallBody) {
+            // Nothing follows; later requests on this connection wait behind it.
+            _socket->write(head);
+            _socket->flush();
+            return;
+        }
+        if (answer.cutBodyAfter >= 0) {
+            _outgoing.clear();
+            _stopReading = true;
+            _socket->write(head + body.left(answer.cutBodyAfter));
+            _socket->flush();
+            if (answer.resetConnection) {
+                lingerNot();
+                _socket->abort();
+            } else {
+                _socket->disconnectFromHost();  // after the written bytes went out
+            }
+            return;
+        }
         if (answer.bodyDelayMs > 0) {
             _socket->write(head);
             _socket->flush();
@@ -410,6 +436,21 @@ private:
         }
         _socket->write(head + body);
         finish(close);
+    }
+
+    // A close after this sends a reset (RST) instead of the orderly end.
+    void lingerNot() {
+        const qintptr descriptor = _socket->socketDescriptor();
+        if (descriptor == -1) return;
+        struct linger option{};
+        option.l_onoff = 1;
+        option.l_linger = 0;
+#ifdef Q_OS_WIN
+        ::setsockopt(SOCKET(descriptor), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&option),
+                     int(sizeof option));
+#else
+        ::setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &option, sizeof option);
+#endif
     }
 
     void finish(bool close) {
@@ -501,6 +542,45 @@ FakeAnswer FakeAnswer::redirect(int status, const QByteArray& location) {
     answer.status = status;
     answer.headers = {{"Location", location}};
     return answer;
+}
+
+FakeAnswer FakeAnswer::reset(int delayMs) {
+    FakeAnswer answer;
+    answer.delayMs = delayMs;
+    answer.resetConnection = true;
+    return answer;
+}
+
+FakeAnswer FakeAnswer::cutJson(const QByteArray& body, qsizetype bytes) {
+    FakeAnswer answer = json(body);
+    answer.cutBodyAfter = bytes;
+    return answer;
+}
+
+FakeAnswer FakeAnswer::stalledJson(const QByteArray& body) {
+    FakeAnswer answer = json(body.isEmpty() ? QByteArray("{}") : body);
+    answer.stallBody = true;
+    return answer;
+}
+
+FakeAnswer FakeAnswer::serverError(int index) {
+    switch (index % 3) {
+    case 0: return text("<html><body><h1>502 Bad Gateway</h1></body></html>", "text/html", 502);
+    case 1: {
+        FakeAnswer answer = empty(503);
+        answer.headers = {{"Retry-After", "5"}};
+        return answer;
+    }
+    default: return json(R"({"message":"Внутренняя ошибка сервера."})", 500);
+    }
+}
+
+AnswerHandler serverErrorsThen(int count, FakeAnswer then) {
+    auto served = std::make_shared<int>(0);
+    return [served, count, then = std::move(then)](const RecordedRequest&) {
+        const int index = (*served)++;
+        return index < count ? FakeAnswer::serverError(index) : then;
+    };
 }
 
 // ---- MultipartPart ----
