@@ -635,6 +635,27 @@ private slots:
         QCOMPARE(_service->requests().size(), 6);
     }
 
+    void refusesThenListensAgainOnItsPort() {
+        _service->on("GET", "/api/x", FakeAnswer::json("[4]"));
+        const quint16 port = _service->port();
+        QNetworkReply* first = _manager->get(requestTo("/api/x"));
+        QVERIFY(finish(first));
+        QCOMPARE(first->readAll(), "[4]");
+
+        // The kept-alive connection goes too, so the next request must connect anew.
+        QVERIFY(_service->refuseConnections(true));
+        QNetworkReply* refused = _manager->get(requestTo("/api/x"));
+        QVERIFY(finish(refused));
+        QCOMPARE(refused->error(), QNetworkReply::ConnectionRefusedError);
+
+        QVERIFY(_service->refuseConnections(false));
+        QCOMPARE(_service->port(), port);
+        QNetworkReply* again = _manager->get(requestTo("/api/x"));
+        QVERIFY(finish(again));
+        QCOMPARE(again->readAll(), "[4]");
+        QCOMPARE(_service->requests().size(), 2);
+    }
+
     void survivesClientLeavingDuringDelay_data() {
         QTest::addColumn<FakeAnswer>("answer");
         FakeAnswer delayed = FakeAnswer::json("{}");

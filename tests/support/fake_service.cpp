@@ -195,6 +195,7 @@ QByteArray scriptKey(const QByteArray& method, const QByteArray& target) {
 struct FakeService::Private {
     FakeService* q = nullptr;
     QTcpServer* server = nullptr;
+    quint16 port = 0;
     QList<QPointer<QTcpSocket>> sockets;
     std::map<QByteArray, std::deque<ScriptItem>> script;
     FakeAnswer fallback = defaultFallback();
@@ -637,6 +638,7 @@ FakeService::FakeService(QObject* parent) : QObject(parent), d(std::make_unique<
         qFatal("FakeService: cannot listen on 127.0.0.1: %s",
                qPrintable(d->server->errorString()));
     }
+    d->port = d->server->serverPort();
 }
 
 FakeService::~FakeService() {
@@ -656,7 +658,18 @@ FakeService::~FakeService() {
 }
 
 quint16 FakeService::port() const {
-    return d->server->serverPort();
+    return d->port;
+}
+
+bool FakeService::refuseConnections(bool refuse) {
+    if (!refuse) {
+        return d->server->isListening() || d->server->listen(QHostAddress::LocalHost, d->port);
+    }
+    d->server->close();
+    for (const QPointer<QTcpSocket>& socket : std::as_const(d->sockets)) {
+        if (socket) socket->abort();
+    }
+    return true;
 }
 
 QUrl FakeService::origin() const {

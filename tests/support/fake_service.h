@@ -104,6 +104,11 @@ public:
     const RecordedRequest& lastRequest() const;
     void clearRequests();
 
+    // While true, nothing listens on the port (a connection attempt is refused)
+    // and open connections are dropped; false listens on the same port again.
+    // False when the port could not be taken back.
+    bool refuseConnections(bool refuse);
+
     // Waits (running the event loop) until `count` requests have been recorded;
     // false on time-out.
     bool waitForRequests(int count, int timeoutMs = 5000);
