@@ -60,6 +60,8 @@ class ServiceFaultsTest : public QObject {
 private slots:
     void initTestCase() { theme::apply(*qApp, theme::Brightness::Light); }
 
+    void startUpEndsAndTheShellReplacesTheSplash_data() { addFaultRows(); }
+    void startUpEndsAndTheShellReplacesTheSplash();
     void feedRefreshEndsAndTheOfflineMarkFollows_data() { addFaultRows(); }
     void feedRefreshEndsAndTheOfflineMarkFollows();
     void newsLoadEndsAndRefreshShowsTheNews_data() { addFaultRows(); }
@@ -72,6 +74,30 @@ private slots:
     void discussionLoadEndsWithItsMessage();
     void retryThroughAStormOfServerErrors();
 };
+
+void ServiceFaultsTest::startUpEndsAndTheShellReplacesTheSplash() {
+    QFETCH(Fault, fault);
+    ControllerRig rig;
+    // Every request of the start meets the fault.
+    rig.controller->api().setTimeouts(kFaultLimit, kFaultLimit);
+    if (fault == Fault::Refused) {
+        QVERIFY(rig.service.refuseConnections(true));
+    } else {
+        rig.service.setFallback(faultAnswer(fault));
+    }
+    TorvanApp app(*rig.controller, std::nullopt, nullptr);
+    app.resize(900, 800);
+    app.show();
+    QVERIFY(!app.root()->isShowingShell());
+    try {
+        runTask(rig.controller->initialize(), 8000);
+    } catch (const ApiException&) {
+        // A start whose loads failed still ends.
+    }
+    QVERIFY(rig.controller->initialized());
+    QTRY_VERIFY(app.root()->isShowingShell());
+    QTRY_VERIFY(findNamed(app.root()->shell(), "shell-offline")->isVisible());
+}
 
 void ServiceFaultsTest::feedRefreshEndsAndTheOfflineMarkFollows() {
     QFETCH(Fault, fault);
