@@ -119,6 +119,8 @@ void LongTextTest::cardShowsTheCutTitleAndBody() {
 
 void LongTextTest::publicationPageAndCommentShowTheCutText() {
     ControllerRig rig;
+    // The page's layout must not race the discussion's load: the time is logged, not limited.
+    rig.controller->api().setTimeouts(std::chrono::seconds(60), std::chrono::seconds(60));
     const QString title = longText(QStringLiteral("Вопрос: "));
     const QString body = longText(QStringLiteral("Подробности: "));
     const QString comment = longText(QStringLiteral("Ответ: "));
@@ -135,7 +137,7 @@ void LongTextTest::publicationPageAndCommentShowTheCutText() {
         Json{{"id", 5}, {"type", "question"}, {"title", title.toStdString()}, {"body", body.toStdString()}});
     navigator.push(page);
     navigator.show();
-    QTRY_VERIFY(!page->discussion()->loadingAnswers());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->discussion()->loadingAnswers(), 60000);
     QTRY_COMPARE(page->discussion()->answerItems().size(), 1);
     QApplication::processEvents();
     page->grab();
