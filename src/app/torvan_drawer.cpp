@@ -5,6 +5,7 @@
 #include "widgets/nav/navigator.h"
 #include "core/app_controller.h"
 #include "core/brand_colors.h"
+#include "core/formatting.h"
 #include "core/json.h"
 #include "widgets/common/area_subscription.h"
 #include "widgets/kit/icon.h"
@@ -293,12 +294,12 @@ void TorvanDrawer::sync() {
         kit::setTextColor(_firstLine, kit::withOpacity(Qt::white, 0.7));
         _secondLine->hide();
     } else {
-        _firstLine->setText(json::text(*user, "display_name"));
+        _firstLine->setText(common::clipForDisplay(json::text(*user, "display_name")));
         kit::setTextRole(_firstLine, kit::TextRole::LabelLarge);
         kit::setTextColor(_firstLine, Qt::white);
         QString second = json::text(*user, "headline");
         if (second.isEmpty()) second = json::text(*user, "city");
-        _secondLine->setText(second);
+        _secondLine->setText(common::clipForDisplay(second));
         _secondLine->setVisible(!second.isEmpty());
     }
     const bool admin = _controller.isAdmin();

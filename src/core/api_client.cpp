@@ -297,7 +297,12 @@ QCoro::Task<Json> ApiClient::request(QString method, QString path, std::optional
     }
 
     const auto status = answerStatus(*reply);
-    const Json answer = _decode(reply->readAll(), reply->rawHeader("Content-Type"));
+    const QByteArray received = reply->readAll();
+    if (network::endedShort(*reply, received.size())) {
+        qCInfo(lcApi) << verb << pathForLog(reply->url()) << "answer ended before its length";
+        throw ApiException(ApiException::kNoConnection, 0, std::nullopt, correlationId);
+    }
+    const Json answer = _decode(received, reply->rawHeader("Content-Type"));
     if (*status >= 200 && *status <= 299) co_return answer;
     throw _statusError(answer, *reply, correlationId, ApiException::kRequestFailed);
 }
@@ -379,7 +384,12 @@ QCoro::Task<Json> ApiClient::uploadWithFields(QString path, QString filePath,
         throw ApiException(ApiException::kUploadNoConnection, 0, std::nullopt, correlationId);
     }
 
-    const Json answer = _decode(reply->readAll(), reply->rawHeader("Content-Type"));
+    const QByteArray body = reply->readAll();
+    if (network::endedShort(*reply, body.size())) {
+        qCInfo(lcApi) << "upload" << pathForLog(reply->url()) << "answer ended before its length";
+        throw ApiException(ApiException::kUploadNoConnection, 0, std::nullopt, correlationId);
+    }
+    const Json answer = _decode(body, reply->rawHeader("Content-Type"));
     if (*status >= 200 && *status <= 299) co_return answer;
     throw _statusError(answer, *reply, correlationId, ApiException::kUploadFailed);
 }

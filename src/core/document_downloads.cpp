@@ -105,14 +105,6 @@ bool isHttpScheme(const QUrl& url) {
     return scheme == u"http" || scheme == u"https";
 }
 
-// Fewer bytes than the answer announced (only comparable when not compressed).
-bool isShort(const QNetworkReply& reply, qint64 received) {
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
-    if (!length.isValid() || !(encoding.isEmpty() || encoding == "identity")) return false;
-    return received < length.toLongLong();
-}
-
 // Why a transfer was abandoned by us.
 enum class Cut { None, Deadline, Idle, TooLarge };
 
@@ -368,8 +360,7 @@ QCoro::Task<qint64> DocumentDownloads::_downloadOnWindows(QString fileName, QUrl
                             QStringLiteral("Источник вернул код %1.").arg(*status), address, *status);
     }
     if (error != QNetworkReply::NoError) throw DownloadError(Kind::Transport, raw->errorString(), address);
-    if (isShort(*raw, transfer.written())) {
-        // Qt at times reports a connection closed before the announced length as success.
+    if (network::endedShort(*raw, transfer.written())) {
         qCInfo(lcDownloads) << "download ended before its announced length";
         throw DownloadError(Kind::Transport, QStringLiteral("Передача файла прервалась."), address);
     }

@@ -7,6 +7,14 @@
 #include <QRegularExpression>
 
 namespace torvan::common {
+
+QString clipForDisplay(const QString& text) {
+    if (text.size() <= kMaxShownTextLength) return text;
+    qsizetype cut = kMaxShownTextLength;
+    if (text.at(cut - 1).isHighSurrogate()) --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
 namespace {
 
 const QLocale& russian() {

@@ -12,6 +12,14 @@
 
 namespace torvan::common {
 
+// The longest service text a label lays out, in UTF-16 units; a longer one is
+// shown cut, so a megabyte comment costs no more than a long article.
+inline constexpr qsizetype kMaxShownTextLength = 20000;
+
+// `text` as it is shown: unchanged up to kMaxShownTextLength, else its start
+// (never half of a surrogate pair) followed by "…".
+QString clipForDisplay(const QString& text);
+
 // Short Russian date: "сегодня, HH:mm" for today, "вчера" for yesterday, else
 // "d MMM" (no year). Missing, null, empty or unparsable values give "".
 QString formatDate(const Json& value);

@@ -73,4 +73,11 @@ bool redirectBecomesGet(int status, const QString& verb) {
     return (status == 301 || status == 302) && verb == u"POST";
 }
 
+bool endedShort(const QNetworkReply& reply, qint64 received) {
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!length.isValid() || !(encoding.isEmpty() || encoding == "identity")) return false;
+    return received < length.toLongLong();
+}
+
 }  // namespace torvan::network

@@ -38,4 +38,9 @@ std::optional<QUrl> redirectTarget(const QNetworkReply& reply);
 // Whether following a redirect of `status` turns the request `verb` into a bodiless GET.
 bool redirectBecomesGet(int status, const QString& verb);
 
+// Fewer bytes than the answer's head announced: the connection ended early.
+// Qt at times reports such an answer as complete. Only an uncompressed
+// answer's length can be compared.
+bool endedShort(const QNetworkReply& reply, qint64 received);
+
 }  // namespace torvan::network

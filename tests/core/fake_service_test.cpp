@@ -11,6 +11,14 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 using namespace torvan::test;
 
 Q_DECLARE_METATYPE(torvan::test::FakeAnswer)
@@ -499,6 +507,155 @@ private slots:
         QVERIFY(!_service->requests().isEmpty());
     }
 
+    void cutsTheBodyShortAndCloses() {
+        const QByteArray body = R"({"items":[1,2,3,4,5,6,7,8,9]})";
+        _service->on("GET", "/api/cut", FakeAnswer::cutJson(body, 10));
+        QNetworkReply* reply = _manager->get(requestTo("/api/cut"));
+        QVERIFY(finish(reply));
+        QCOMPARE(reply->error(), QNetworkReply::RemoteHostClosedError);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(), body.size());
+        QCOMPARE(reply->readAll(), body.left(10));
+        QCOMPARE(_service->requests().size(), 1);  // the head arrived: no second attempt
+    }
+
+    // What a plain socket sees: the bytes before the end and how it ended.
+    void endsWithResetOrClose_data() {
+        QTest::addColumn<FakeAnswer>("answer");
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<QByteArray>("bodyReceived");
+        QTest::newRow("dropped: orderly close") << FakeAnswer::dropped() << false << QByteArray();
+        QTest::newRow("reset before the head") << FakeAnswer::reset() << true << QByteArray();
+        QTest::newRow("reset after a delay") << FakeAnswer::reset(100) << true << QByteArray();
+        QTest::newRow("cut body: orderly close") << FakeAnswer::cutJson(R"({"a":"bcdef"})", 5) << false
+                                                 << QByteArray(R"({"a":)");
+        FakeAnswer cutAndReset = FakeAnswer::cutJson(R"({"a":"bcdef"})", 5);
+        cutAndReset.resetConnection = true;
+        QTest::newRow("cut body, then reset") << cutAndReset << true << QByteArray();
+    }
+
+    void endsWithResetOrClose() {
+#ifdef Q_OS_UNIX
+        QFETCH(FakeAnswer, answer);
+        QFETCH(bool, reset);
+        QFETCH(QByteArray, bodyReceived);
+        _service->on("GET", "/api/end", answer);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(_service->port());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const QByteArray request = "GET /api/end HTTP/1.1\r\nHost: x\r\n\r\n";
+        QCOMPARE(::send(fd, request.constData(), size_t(request.size()), 0), ssize_t(request.size()));
+
+        QByteArray received;
+        bool ended = false;
+        bool wasReset = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!ended && clock.elapsed() < kWaitMs) {
+            char buffer[4096];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) {
+                received.append(buffer, n);
+            } else if (n == 0) {
+                ended = true;
+            } else if (errno == ECONNRESET) {
+                ended = wasReset = true;
+            } else {
+                QTest::qWait(5);
+            }
+        }
+        ::close(fd);
+        QVERIFY(ended);
+        QCOMPARE(wasReset, reset);
+        if (!bodyReceived.isEmpty()) {
+            QVERIFY2(received.startsWith("HTTP/1.1 200 OK\r\n"), received.constData());
+            QVERIFY(received.endsWith("\r\n\r\n" + bodyReceived));
+        }
+        if (reset && bodyReceived.isEmpty() && answer.cutBodyAfter < 0) QVERIFY(received.isEmpty());
+
+        // The service goes on answering.
+        _service->on("GET", "/api/next", FakeAnswer::json("[2]"));
+        QNetworkReply* next = _manager->get(requestTo("/api/next"));
+        QVERIFY(finish(next));
+        QCOMPARE(next->readAll(), "[2]");
+#else
+        QSKIP("reads the socket's end with the POSIX calls");
+#endif
+    }
+
+    void resetIsATransportFailureForQt() {
+        _service->on("POST", "/api/reset", FakeAnswer::reset());
+        QNetworkRequest request = requestTo("/api/reset");
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply* reply = _manager->post(request, QByteArray("{}"));
+        QVERIFY(finish(reply));
+        QVERIFY(reply->error() != QNetworkReply::NoError);
+        QVERIFY(!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+        QVERIFY(reply->readAll().isEmpty());
+    }
+
+    void stallsAfterTheHead() {
+        _service->on("GET", "/api/stall", FakeAnswer::stalledJson());
+        QNetworkReply* reply = _manager->get(requestTo("/api/stall"));
+        QSignalSpy head(reply, &QNetworkReply::metaDataChanged);
+        QVERIFY(head.wait(kWaitMs));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(), qint64(12));
+        QTest::qWait(500);
+        QVERIFY(!reply->isFinished());
+        QCOMPARE(reply->bytesAvailable(), 0);
+
+        // The client gives up; the service answers the next request.
+        reply->abort();
+        _service->on("GET", "/api/next", FakeAnswer::json("[3]"));
+        QNetworkReply* next = _manager->get(requestTo("/api/next"));
+        QVERIFY(finish(next));
+        QCOMPARE(next->readAll(), "[3]");
+    }
+
+    void serverErrorsThenTheAnswer() {
+        _service->on("GET", "/api/storm", serverErrorsThen(4, FakeAnswer::json(R"({"ok":true})")));
+        QList<int> statuses;
+        QList<QByteArray> types;
+        for (int i = 0; i < 6; ++i) {
+            QNetworkReply* reply = _manager->get(requestTo("/api/storm"));
+            QVERIFY(finish(reply));
+            statuses << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            types << reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            if (i == 1) QCOMPARE(reply->rawHeader("Retry-After"), "5");
+            if (i >= 4) QCOMPARE(reply->readAll(), R"({"ok":true})");
+        }
+        QCOMPARE(statuses, (QList<int>{502, 503, 500, 502, 200, 200}));
+        QCOMPARE(types[0], "text/html");
+        QCOMPARE(types[2], "application/json");
+        QCOMPARE(_service->requests().size(), 6);
+    }
+
+    void refusesThenListensAgainOnItsPort() {
+        _service->on("GET", "/api/x", FakeAnswer::json("[4]"));
+        const quint16 port = _service->port();
+        QNetworkReply* first = _manager->get(requestTo("/api/x"));
+        QVERIFY(finish(first));
+        QCOMPARE(first->readAll(), "[4]");
+
+        // The kept-alive connection goes too, so the next request must connect anew.
+        QVERIFY(_service->refuseConnections(true));
+        QNetworkReply* refused = _manager->get(requestTo("/api/x"));
+        QVERIFY(finish(refused));
+        QCOMPARE(refused->error(), QNetworkReply::ConnectionRefusedError);
+
+        QVERIFY(_service->refuseConnections(false));
+        QCOMPARE(_service->port(), port);
+        QNetworkReply* again = _manager->get(requestTo("/api/x"));
+        QVERIFY(finish(again));
+        QCOMPARE(again->readAll(), "[4]");
+        QCOMPARE(_service->requests().size(), 2);
+    }
+
     void survivesClientLeavingDuringDelay_data() {
         QTest::addColumn<FakeAnswer>("answer");
         FakeAnswer delayed = FakeAnswer::json("{}");
@@ -508,6 +665,13 @@ private slots:
         QTest::newRow("delay") << delayed;
         QTest::newRow("body delay") << bodyDelayed;
         QTest::newRow("drop") << FakeAnswer::dropped(100);
+        QTest::newRow("reset") << FakeAnswer::reset(100);
+        FakeAnswer stalled = FakeAnswer::stalledJson();
+        stalled.delayMs = 100;
+        QTest::newRow("stall") << stalled;
+        FakeAnswer cut = FakeAnswer::cutJson(R"({"a":1})", 3);
+        cut.delayMs = 100;
+        QTest::newRow("cut body") << cut;
     }
 
     void survivesClientLeavingDuringDelay() {

@@ -10,6 +10,12 @@
 #include <QTest>
 #include <QtDebug>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -190,6 +196,7 @@ QByteArray scriptKey(const QByteArray& method, const QByteArray& target) {
 struct FakeService::Private {
     FakeService* q = nullptr;
     QTcpServer* server = nullptr;
+    quint16 port = 0;
     QList<QPointer<QTcpSocket>> sockets;
     std::map<QByteArray, std::deque<ScriptItem>> script;
     FakeAnswer fallback = defaultFallback();
@@ -375,9 +382,10 @@ private:
     void send(const Outgoing& item) {
         if (!connected()) return;
         const FakeAnswer& answer = item.answer;
-        if (answer.dropConnection) {
+        if (answer.dropConnection || (answer.resetConnection && answer.cutBodyAfter < 0)) {
             _outgoing.clear();
             _stopReading = true;
+            if (answer.resetConnection) lingerNot();
             _socket->abort();  // deletes the socket (and this) later
             return;
         }
@@ -399,6 +407,25 @@ private:
         }
         head += "\r\n";
         const QByteArray body = noBody ? QByteArray() : answer.body;
+        if (answer.stallBody) {
+            // Nothing follows; later requests on this connection wait behind it.
+            _socket->write(head);
+            _socket->flush();
+            return;
+        }
+        if (answer.cutBodyAfter >= 0) {
+            _outgoing.clear();
+            _stopReading = true;
+            _socket->write(head + body.left(answer.cutBodyAfter));
+            _socket->flush();
+            if (answer.resetConnection) {
+                lingerNot();
+                _socket->abort();
+            } else {
+                _socket->disconnectFromHost();  // after the written bytes went out
+            }
+            return;
+        }
         if (answer.bodyDelayMs > 0) {
             _socket->write(head);
             _socket->flush();
@@ -411,6 +438,21 @@ private:
         }
         _socket->write(head + body);
         finish(close);
+    }
+
+    // A close after this sends a reset (RST) instead of the orderly end.
+    void lingerNot() {
+        const qintptr descriptor = _socket->socketDescriptor();
+        if (descriptor == -1) return;
+        struct linger option{};
+        option.l_onoff = 1;
+        option.l_linger = 0;
+#ifdef Q_OS_WIN
+        ::setsockopt(SOCKET(descriptor), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&option),
+                     int(sizeof option));
+#else
+        ::setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &option, sizeof option);
+#endif
     }
 
     void finish(bool close) {
@@ -504,6 +546,45 @@ FakeAnswer FakeAnswer::redirect(int status, const QByteArray& location) {
     return answer;
 }
 
+FakeAnswer FakeAnswer::reset(int delayMs) {
+    FakeAnswer answer;
+    answer.delayMs = delayMs;
+    answer.resetConnection = true;
+    return answer;
+}
+
+FakeAnswer FakeAnswer::cutJson(const QByteArray& body, qsizetype bytes) {
+    FakeAnswer answer = json(body);
+    answer.cutBodyAfter = bytes;
+    return answer;
+}
+
+FakeAnswer FakeAnswer::stalledJson(const QByteArray& body) {
+    FakeAnswer answer = json(body.isEmpty() ? QByteArray("{}") : body);
+    answer.stallBody = true;
+    return answer;
+}
+
+FakeAnswer FakeAnswer::serverError(int index) {
+    switch (index % 3) {
+    case 0: return text("<html><body><h1>502 Bad Gateway</h1></body></html>", "text/html", 502);
+    case 1: {
+        FakeAnswer answer = empty(503);
+        answer.headers = {{"Retry-After", "5"}};
+        return answer;
+    }
+    default: return json(R"({"message":"Внутренняя ошибка сервера."})", 500);
+    }
+}
+
+AnswerHandler serverErrorsThen(int count, FakeAnswer then) {
+    auto served = std::make_shared<int>(0);
+    return [served, count, then = std::move(then)](const RecordedRequest&) {
+        const int index = (*served)++;
+        return index < count ? FakeAnswer::serverError(index) : then;
+    };
+}
+
 // ---- MultipartPart ----
 
 QByteArray MultipartPart::header(const QByteArray& name) const {
@@ -558,6 +639,7 @@ FakeService::FakeService(QObject* parent) : QObject(parent), d(std::make_unique<
         qFatal("FakeService: cannot listen on 127.0.0.1: %s",
                qPrintable(d->server->errorString()));
     }
+    d->port = d->server->serverPort();
 }
 
 FakeService::~FakeService() {
@@ -577,7 +659,18 @@ FakeService::~FakeService() {
 }
 
 quint16 FakeService::port() const {
-    return d->server->serverPort();
+    return d->port;
+}
+
+bool FakeService::refuseConnections(bool refuse) {
+    if (!refuse) {
+        return d->server->isListening() || d->server->listen(QHostAddress::LocalHost, d->port);
+    }
+    d->server->close();
+    for (const QPointer<QTcpSocket>& socket : std::as_const(d->sockets)) {
+        if (socket) socket->abort();
+    }
+    return true;
 }
 
 QUrl FakeService::origin() const {

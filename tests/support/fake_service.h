@@ -28,12 +28,25 @@ struct FakeAnswer {
     bool dropConnection = false; // close the socket without an answer (after the delay)
     int bodyDelayMs = 0;         // send the head, wait this long, then send the body
     QByteArray rawResponse;      // when set, sent byte for byte instead of the above
+    qsizetype cutBodyAfter = -1; // when >= 0: send the head and this many body bytes, then close
+    bool resetConnection = false;// end with a TCP reset instead of a close: at once (after the
+                                 // delay), or after the cut body when cutBodyAfter is set
+    bool stallBody = false;      // send the head, then nothing; the connection stays open
 
     static FakeAnswer json(const QByteArray& body, int status = 200);  // Content-Type: application/json
     static FakeAnswer text(const QByteArray& body, const QByteArray& contentType, int status = 200);
     static FakeAnswer empty(int status = 204);
     static FakeAnswer dropped(int delayMs = 0);
     static FakeAnswer redirect(int status, const QByteArray& location);
+    // A connection reset (RST) after `delayMs`, before any byte of an answer.
+    static FakeAnswer reset(int delayMs = 0);
+    // A JSON answer whose connection closes after `bytes` bytes of its body.
+    static FakeAnswer cutJson(const QByteArray& body, qsizetype bytes);
+    // A JSON answer whose head arrives and whose body never does.
+    static FakeAnswer stalledJson(const QByteArray& body = R"({"items":[]})");
+    // The `index`-th answer of a run of server errors: 502 with an HTML page,
+    // 503 with an empty body and Retry-After, 500 with a JSON message, again.
+    static FakeAnswer serverError(int index);
 };
 
 struct MultipartPart {
@@ -57,6 +70,12 @@ struct RecordedRequest {
     QByteArray header(const QByteArray& name) const;    // case-insensitive, first match
     QList<QByteArray> headerNames() const;              // lower-cased, in order
 };
+
+using AnswerHandler = std::function<FakeAnswer(const RecordedRequest&)>;
+
+// A handler that answers the first `count` requests with server errors
+// (FakeAnswer::serverError in turn) and every later one with `then`.
+AnswerHandler serverErrorsThen(int count, FakeAnswer then);
 
 class FakeService : public QObject {
     Q_OBJECT
@@ -84,6 +103,11 @@ public:
     QList<RecordedRequest> requestsTo(const QString& target) const;
     const RecordedRequest& lastRequest() const;
     void clearRequests();
+
+    // While true, nothing listens on the port (a connection attempt is refused)
+    // and open connections are dropped; false listens on the same port again.
+    // False when the port could not be taken back.
+    bool refuseConnections(bool refuse);
 
     // Waits (running the event loop) until `count` requests have been recorded;
     // false on time-out.

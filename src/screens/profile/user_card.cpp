@@ -1,6 +1,7 @@
 #include "screens/profile/user_card.h"
 
 #include "core/brand_colors.h"
+#include "core/formatting.h"
 #include "widgets/common/form.h"
 #include "widgets/common/letter_avatar.h"
 #include "widgets/kit/button.h"
@@ -27,8 +28,8 @@ class ElidedLabel : public kit::Label {
 public:
     using kit::Label::Label;
     void setFullText(const QString& text) {
-        _full = text;
-        setToolTip(kit::plainToolTip(text));
+        _full = common::clipForDisplay(text);
+        setToolTip(kit::plainToolTip(_full));
         relayout();
     }
     QString fullText() const { return _full; }
@@ -146,7 +147,7 @@ void UserCard::setUser(const Json& user) {
     const QString email = fieldText(user, "email");
     static_cast<ElidedLabel*>(_emailLabel)->setFullText(email);
     _emailLabel->setVisible(!email.isEmpty());
-    _cityLabel->setText(fieldText(user, "city"));
+    _cityLabel->setText(common::clipForDisplay(fieldText(user, "city")));
     // A missing or empty name shows the product's initial.
     const QString source = name.isEmpty() ? brand::kProductName : name;
     _avatar->setLetter(source.left(1).toUpper());

@@ -1,5 +1,6 @@
 #include "widgets/common/clamped_text.h"
 
+#include "core/formatting.h"
 #include "widgets/kit/kit_style.h"
 
 #include <QEvent>
@@ -19,8 +20,9 @@ ClampedText::ClampedText(int maxLines, QWidget* parent) : QWidget(parent), _maxL
 }
 
 void ClampedText::setText(const QString& text) {
-    if (text == _text) return;
-    _text = text;
+    const QString shown = clipForDisplay(text);
+    if (shown == _text) return;
+    _text = shown;
     _invalidate();
 }
 

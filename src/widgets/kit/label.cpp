@@ -1,5 +1,6 @@
 #include "widgets/kit/label.h"
 
+#include "core/formatting.h"
 
 #include <QTextDocument>
 
@@ -17,6 +18,8 @@ Label::Label(const QString& text, TextRole role, QWidget* parent) : Label(text, 
 Label::Label(const QString& text, TextRole role, ColorRole color, QWidget* parent) : Label(text, parent) {
     setTextStyle(this, role, color);
 }
+
+void Label::setText(const QString& text) { QLabel::setText(common::clipForDisplay(text)); }
 
 void setProjectMarkup(QLabel* label, const QString& html) {
     label->setProperty(kProjectMarkupProperty, true);

@@ -2,7 +2,8 @@
 // The kit's text label. Service and user texts are shown as written: a value
 // that starts with "<" is never laid out as HTML, so it cannot make Qt load the
 // pictures or files it names. Rich text is the exception and only for markup the
-// project writes itself (setProjectMarkup).
+// project writes itself (setProjectMarkup). A text past the shown-text limit
+// (common::clipForDisplay) is cut, so laying it out stays quick.
 
 #include "widgets/kit/style_roles.h"
 
@@ -21,6 +22,10 @@ public:
     // In a text role's font; with a colour role, in its colour too.
     Label(const QString& text, TextRole role, QWidget* parent = nullptr);
     Label(const QString& text, TextRole role, ColorRole color, QWidget* parent = nullptr);
+
+    // Cuts a text past the shown-text limit. Hides QLabel::setText: call it
+    // through a kit::Label, not a QLabel.
+    void setText(const QString& text);
 };
 
 // Shows `html` as rich text and marks the label as the project's own markup.
