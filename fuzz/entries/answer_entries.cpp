@@ -53,7 +53,7 @@ constexpr std::array kPaths{
     Path{"welder-shift", true},            // 18
     Path{"welding-projects", true},        // 19
     Path{"welding-project", true},         // 20
-    Path{"specialist-passport", false},    // 21
+    Path{"welder-passport", false},        // 21
     Path{"workgroups", true},              // 22
     Path{"workgroup", true},               // 23
     Path{"engineering-workflow", true},    // 24
