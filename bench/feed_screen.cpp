@@ -3,6 +3,7 @@
 // show, and the notification that appends a page of 20. Each figure is the
 // time of the controller's one emission of the turn (areasChanged, then
 // changed()), the screen's sync and layout of the list included.
+#include "widget_bench_main.h"
 #include "sample_publications.h"
 
 #include "core/app_controller.h"
@@ -179,13 +180,4 @@ BENCHMARK(appendPageLongestTurn)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    torvan::theme::apply(app, torvan::theme::Brightness::Light);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return torvan::bench::runWidgetBenchmarks(argc, argv); }

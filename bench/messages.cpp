@@ -3,6 +3,7 @@
 // in the controller), the longest turn while it builds its first batch, and a
 // new message landing at the bottom (the controller's notification, the sync,
 // the layout and the repaint). One frame is 16 ms.
+#include "widget_bench_main.h"
 #include "core/app_controller.h"
 #include "core/preferences.h"
 #include "core/secure_store.h"
@@ -218,13 +219,4 @@ BENCHMARK(newMessageAtTheBottom)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    torvan::theme::apply(app, torvan::theme::Brightness::Light);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return torvan::bench::runWidgetBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 // A list of publication cards reconciled by record id: nothing changed, one
 // record changed, and the first build; in a box layout as the lists did before
 // the keyed list, and in the kit's keyed list ("…Keyed") as they do now.
+#include "widget_bench_main.h"
 #include "sample_publications.h"
 #include "widgets/common/publication_card.h"
 #include "widgets/kit/keyed_list.h"
@@ -166,13 +167,4 @@ BENCHMARK_TEMPLATE(firstBuild, KeyedCardList)->Name("firstBuildKeyed")->Unit(ben
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    torvan::theme::apply(app, torvan::theme::Brightness::Light);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return torvan::bench::runWidgetBenchmarks(argc, argv); }
