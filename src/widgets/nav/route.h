@@ -40,6 +40,7 @@ struct Route {
         Manufacturers,
         ServiceCenters,     // with `id` of one centre, or 0 for the list
         Knowledge,
+        KnowledgeResource,  // the resource `id`, shown from `record` until it loads
         Normatives,
         ProfessionalTests,
         Entertainment,
@@ -75,6 +76,7 @@ struct Route {
     static Route ownPassport();
     static Route passport(QString publicId);
     static Route serviceCenters(std::optional<qint64> id = std::nullopt);
+    static Route knowledgeResource(qint64 id, Json resource);
 
     bool operator==(const Route& other) const = default;
 };
