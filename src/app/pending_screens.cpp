@@ -36,14 +36,10 @@ MarketScreen::MarketScreen(AppController& controller, QWidget* parent)
 JobsScreen::JobsScreen(AppController& controller, QWidget* parent)
     : PendingBody(controller, QStringLiteral("work"), parent) {}
 
-SearchScreen::SearchScreen(AppController& controller, QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Поиск"), QStringLiteral("search"), parent) {}
 EntertainmentScreen::EntertainmentScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Календарь и гороскоп"), QStringLiteral("calendar_month"), parent) {}
 AdminScreen::AdminScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Управление"), QStringLiteral("admin_panel_settings"), parent) {}
-NotificationsScreen::NotificationsScreen(AppController& controller, QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Уведомления"), QStringLiteral("notifications"), parent) {}
 SupportScreen::SupportScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Обратная связь"), QStringLiteral("support_agent"), parent) {}
 WelderWorkspaceScreen::WelderWorkspaceScreen(AppController& controller, QWidget* parent)
@@ -54,6 +50,10 @@ NormativeScreen::NormativeScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Нормативы"), QStringLiteral("rule_folder"), parent) {}
 KnowledgeScreen::KnowledgeScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("База знаний"), QStringLiteral("library_books"), parent) {}
+ResourceDetailScreen::ResourceDetailScreen(AppController& controller, qint64 resourceId, Json initialResource,
+                                           QWidget* parent)
+    : PendingPage(controller, QStringLiteral("База знаний"), QStringLiteral("menu_book"), parent),
+      _resourceId(resourceId), _initialResource(std::move(initialResource)) {}
 ProfessionalTestsScreen::ProfessionalTestsScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Тесты"), QStringLiteral("fact_check"), parent) {}
 ManufacturersScreen::ManufacturersScreen(AppController& controller, QWidget* parent)

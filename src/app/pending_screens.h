@@ -52,11 +52,6 @@ public:
 };
 
 // Pages.
-class SearchScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    explicit SearchScreen(AppController& controller, QWidget* parent = nullptr);
-};
 class EntertainmentScreen : public app::PendingPage {
     Q_OBJECT
 public:
@@ -66,11 +61,6 @@ class AdminScreen : public app::PendingPage {
     Q_OBJECT
 public:
     explicit AdminScreen(AppController& controller, QWidget* parent = nullptr);
-};
-class NotificationsScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    explicit NotificationsScreen(AppController& controller, QWidget* parent = nullptr);
 };
 class SupportScreen : public app::PendingPage {
     Q_OBJECT
@@ -96,6 +86,18 @@ class KnowledgeScreen : public app::PendingPage {
     Q_OBJECT
 public:
     explicit KnowledgeScreen(AppController& controller, QWidget* parent = nullptr);
+};
+class ResourceDetailScreen : public app::PendingPage {
+    Q_OBJECT
+public:
+    ResourceDetailScreen(AppController& controller, qint64 resourceId, Json initialResource,
+                         QWidget* parent = nullptr);
+    qint64 resourceId() const { return _resourceId; }
+    const Json& initialResource() const { return _initialResource; }
+
+private:
+    qint64 _resourceId;
+    Json _initialResource;
 };
 class ProfessionalTestsScreen : public app::PendingPage {
     Q_OBJECT

@@ -10,9 +10,11 @@
 #include "screens/feed/feed_screen.h"
 #include "screens/messages/messages_screen.h"
 #include "screens/news/news_screen.h"
+#include "screens/notifications/notifications_screen.h"
 #include "screens/profile/profile_screen.h"
 #include "screens/publication/publication_detail_screen.h"
 #include "screens/questions/questions_screen.h"
+#include "screens/search/search_screen.h"
 #include "widgets/nav/navigator.h"
 #include "widgets/nav/titled_page.h"
 
@@ -58,19 +60,21 @@ QWidget* makePage(AppController& controller, const nav::Route& route) {
     case Kind::ServiceCenters:
         return new ServiceCentersScreen(controller, route.id > 0 ? std::optional<qint64>(route.id) : std::nullopt);
     case Kind::Knowledge: return new KnowledgeScreen(controller);
+    case Kind::KnowledgeResource:
+        return new ResourceDetailScreen(controller, route.id, route.record.value_or(Json::object()));
     case Kind::Normatives: return new NormativeScreen(controller);
     case Kind::ProfessionalTests: return new ProfessionalTestsScreen(controller);
     case Kind::Entertainment: return new EntertainmentScreen(controller);
     case Kind::MapDirectory: return new MapDirectoryScreen(controller);
     case Kind::Support: return new SupportScreen(controller);
-    case Kind::Notifications: return new NotificationsScreen(controller);
+    case Kind::Notifications: return new notifications::NotificationsScreen(controller);
     case Kind::WelderWorkspace: return new WelderWorkspaceScreen(controller);
     case Kind::Billing: return new BillingScreen(controller);
     case Kind::Admin: return new AdminScreen(controller);
     case Kind::Conversation: return new messages::MessagesScreen(controller, route.id);
     case Kind::Search: break;
     }
-    return new SearchScreen(controller);
+    return new search::SearchScreen(controller);
 }
 
 void installRouteTable(Navigator& navigator, AppController& controller) {

@@ -175,13 +175,14 @@ public:
     QCoro::Task<> trackAdEvent(Json ad, QString event);
 
     // Conversations, messages, notifications (beyond the loaders above).
-    // loadMessages and readAllNotifications never raise: screens start them
-    // without waiting; the result tells an awaiting caller whether all went through.
+    // loadMessages never raises: screens start it without waiting; the result
+    // tells an awaiting caller whether all went through. readAllNotifications
+    // raises when the marking fails, so the screen can say why.
     QCoro::Task<qint64> startConversation(qint64 userId);
     QCoro::Task<bool> loadMessages(qint64 conversationId);
     QCoro::Task<> sendMessage(qint64 conversationId, QString body);
     QCoro::Task<> sendMessageAttachment(qint64 conversationId, QString filePath);
-    QCoro::Task<bool> readAllNotifications();
+    QCoro::Task<> readAllNotifications();
 
     // Staff administration.
     QCoro::Task<Json> loadAdminOverview();

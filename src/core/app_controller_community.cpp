@@ -54,16 +54,10 @@ QCoro::Task<> AppController::loadNotifications() {
     }
 }
 
-QCoro::Task<bool> AppController::readAllNotifications() {
-    try {
-        co_await _api.postJson(QStringLiteral("/notifications/read-all"));
-    } catch (const std::exception& e) {
-        // Started without waiting: the marks simply stay as they are.
-        qCInfo(lcController) << "notifications not marked as read:" << e.what();
-        co_return false;
-    }
+QCoro::Task<> AppController::readAllNotifications() {
+    // A failure leaves the marks as they are and goes to the caller.
+    co_await _api.postJson(QStringLiteral("/notifications/read-all"));
     co_await loadNotifications();
-    co_return true;
 }
 
 }  // namespace torvan

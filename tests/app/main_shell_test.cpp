@@ -4,6 +4,7 @@
 #include "screens/compose/compose_screen.h"
 #include "screens/feed/feed_screen.h"
 #include "screens/profile/profile_screen.h"
+#include "screens/notifications/notifications_screen.h"
 #include "screens/questions/questions_screen.h"
 #include "shell_fixture.h"
 #include "widgets/kit/app_bar.h"
@@ -208,7 +209,7 @@ void MainShellTest::signedInActionsPushTheirPages() {
     s.rig.signIn(userRecord(7));
     s.window(900);
     QTest::mouseClick(findNamed<QAbstractButton>(s.shell(), "shell-notifications"), Qt::LeftButton);
-    QVERIFY(qobject_cast<NotificationsScreen*>(s.navigator()->currentPage()));
+    QVERIFY(qobject_cast<notifications::NotificationsScreen*>(s.navigator()->currentPage()));
     s.navigator()->pop();
     QTest::mouseClick(findNamed<QAbstractButton>(s.shell(), "shell-compose"), Qt::LeftButton);
     QVERIFY(qobject_cast<ComposeScreen*>(s.navigator()->currentPage()));

@@ -59,6 +59,8 @@ QString kindOf(QWidget* page) {
         name += u':' + (passport->ownPassport() ? QStringLiteral("own") : passport->publicId());
     if (auto* centres = qobject_cast<ServiceCentersScreen*>(screen))
         name += u':' + (centres->serviceCenterId() ? QString::number(*centres->serviceCenterId()) : QStringLiteral("all"));
+    if (auto* resource = qobject_cast<ResourceDetailScreen*>(screen))
+        name += u':' + QString::number(resource->resourceId()) + u':' + json::text(resource->initialResource(), "title");
     return name;
 }
 
@@ -289,6 +291,8 @@ void RouteTableTest::pageForRoute_data() {
     QTest::newRow("conversation") << Route::conversation(44) << "MessagesScreen:44";
     QTest::newRow("service centres") << Route::serviceCenters() << "ServiceCentersScreen:all";
     QTest::newRow("service centre") << Route::serviceCenters(5) << "ServiceCentersScreen:5";
+    QTest::newRow("knowledge resource") << Route::knowledgeResource(4, Json{{"id", 4.7}, {"title", "Сварка ТВЧ"}})
+                                        << "ResourceDetailScreen:4:Сварка ТВЧ";
     QTest::newRow("news") << Route::news(QStringLiteral("События")) << "NewsScreen:События";
     QTest::newRow("feed") << Route::to(Route::Kind::Feed) << "FeedScreen";
     QTest::newRow("notifications") << Route::to(Route::Kind::Notifications) << "NotificationsScreen";

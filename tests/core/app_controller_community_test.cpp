@@ -1,5 +1,6 @@
 #include "core/app_controller_fixture.h"
 #include "support/json_compare.h"
+#include "support/expect_api_error.h"
 
 #include <QFile>
 #include <QTest>
@@ -41,7 +42,7 @@ private slots:
     void failedSendAppendsNothing();
     void attachmentIsUploadedAndAppended();
     void readAllReloadsNotifications();
-    void failedReadAllRaisesNothingAndKeepsMarks();
+    void failedReadAllRaisesAndKeepsMarks();
 };
 
 void AppControllerCommunityTest::signedOutConversationStartIsRefused() {
@@ -192,20 +193,22 @@ void AppControllerCommunityTest::readAllReloadsNotifications() {
                       jsonAnswer(listOf({Json{{"id", 1}, {"read", true}}, Json{{"id", 2}, {"read", true}}})));
     rig.service.clearRequests();
 
-    QVERIFY(runTask(rig.controller->readAllNotifications()));
+    runTask(rig.controller->readAllNotifications());
     QCOMPARE(rig.requestTargets(), QStringList({"/api/notifications/read-all", "/api/notifications"}));
     QVERIFY(!rig.service.requests().first().hasHeader("content-type"));
     QCOMPARE(rig.controller->unreadNotifications(), 0);
 }
 
-void AppControllerCommunityTest::failedReadAllRaisesNothingAndKeepsMarks() {
+void AppControllerCommunityTest::failedReadAllRaisesAndKeepsMarks() {
     ControllerRig rig;
     signInForChat(rig);
     rig.script.answer("GET", "/api/notifications", jsonAnswer(listOf({Json{{"id", 2}}})));
     runTask(rig.controller->loadNotifications());
     rig.script.answer("POST", "/api/notifications/read-all", jsonAnswer(Json{{"message", "Сбой"}}, 502));
     rig.service.clearRequests();
-    QVERIFY(!runTask(rig.controller->readAllNotifications()));
+    const ApiException error = expectApiError(rig.controller->readAllNotifications());
+    QCOMPARE(error.message, QStringLiteral("Сбой"));
+    QCOMPARE(error.statusCode, 502);
     QCOMPARE(rig.requestTargets(), QStringList({"/api/notifications/read-all"}));
     QCOMPARE(rig.controller->unreadNotifications(), 1);
 }

@@ -68,6 +68,13 @@ Route Route::conversation(qint64 id) {
     return route;
 }
 
+Route Route::knowledgeResource(qint64 id, Json resource) {
+    Route route = to(Kind::KnowledgeResource);
+    route.id = id;
+    route.record = std::move(resource);
+    return route;
+}
+
 QWidget* makePage(Navigator* navigator, const Route& route) {
     if (!navigator) return nullptr;
     if (!navigator->pageFactory()) {
@@ -105,7 +112,7 @@ QString kindName(Route::Kind kind) {
     static const char* const names[] = {
         "Root",     "Publication",   "Compose",      "Feed",          "Questions",         "News",
         "Jobs",     "Market",        "Engineering",  "Company",       "Community",         "SpecialistPassport",
-        "Manufacturers", "ServiceCenters", "Knowledge", "Normatives", "ProfessionalTests", "Entertainment",
+        "Manufacturers", "ServiceCenters", "Knowledge", "KnowledgeResource", "Normatives", "ProfessionalTests", "Entertainment",
         "MapDirectory", "Support",   "Search",       "Notifications", "WelderWorkspace",   "Billing",
         "Admin",    "Conversation",
     };

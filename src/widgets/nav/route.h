@@ -40,6 +40,7 @@ struct Route {
         Manufacturers,
         ServiceCenters,     // with `id` of one centre, or 0 for the list
         Knowledge,
+        KnowledgeResource,  // the resource `id`, shown from `record` until it loads
         Normatives,
         ProfessionalTests,
         Entertainment,
@@ -77,6 +78,7 @@ struct Route {
     static Route passport(QString publicId);
     static Route serviceCenters(std::optional<qint64> id = std::nullopt);
     static Route conversation(qint64 id);
+    static Route knowledgeResource(qint64 id, Json resource);
 
     bool operator==(const Route& other) const = default;
 };
