@@ -1,15 +1,17 @@
 #include "screens/search/search_hits.h"
 
 #include "core/brand_colors.h"
+#include "core/formatting.h"
+#include "widgets/kit/kit_style.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/letter_avatar.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/style_roles.h"
-#include "widgets/nav/elided_label.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QPainter>
 
 #include <cmath>
 
@@ -18,6 +20,15 @@ namespace {
 
 constexpr int kIconSize = 24;
 constexpr int kAvatarDiameter = 40;
+// A tile's insets, the gap after the leading icon and before the arrow, and
+// the gap between the title and the lines under it.
+constexpr int kPadLeft = 16;
+constexpr int kPadRight = 12;
+constexpr int kPadVertical = 12;
+constexpr int kGap = 16;
+constexpr int kTextGap = 2;
+constexpr int kMarkSize = 18;
+constexpr int kMarkGap = 5;
 
 // A number's text as sent, "" for null or a missing key.
 QString shown(const Json& hit, std::string_view key) { return json::displayText(hit, key); }
@@ -93,67 +104,125 @@ bool opensSomething(const QString& view) {
 
 HitTile::HitTile(const QString& icon, const QString& title, const QString& subtitle, int lines, bool arrow,
                  QWidget* parent)
-    : HitTile(new kit::IconView(icon, kIconSize, kit::ColorRole::Primary), title, subtitle, lines, arrow, parent) {}
-
-HitTile::HitTile(QWidget* leading, const QString& title, const QString& subtitle, int lines, bool arrow,
-                 QWidget* parent)
-    : kit::Card(Variant::Outlined, parent) {
+    : kit::Card(Variant::Outlined, Painted{}, parent),
+      _icon(icon),
+      _title(common::clipForDisplay(title)),
+      _subtitle(common::clipForDisplay(subtitle)),
+      _lines(std::max(1, lines)),
+      _arrow(arrow) {
     setObjectName(QStringLiteral("search-hit"));
     setClickable(arrow);
-    setAccessibleName(title);
-    contentLayout()->setContentsMargins(16, 12, 12, 12);
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(16);
-    leading->setParent(this);
-    row->addWidget(leading, 0, Qt::AlignVCenter);
-
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
-    _head = new QHBoxLayout;
-    _head->setSpacing(5);
-    _title = new nav::ElidedLabel(title, this);
-    _title->setObjectName(QStringLiteral("search-hit-title"));
-    kit::setTextStyle(_title, kit::TextRole::TitleSmall, kit::ColorRole::OnSurface);
-    _head->addWidget(_title, 1);
-    text->addLayout(_head);
-    _subtitle = new common::ClampedText(lines, this);
-    _subtitle->setObjectName(QStringLiteral("search-hit-subtitle"));
-    _subtitle->setTone(common::ClampedText::Tone::Secondary);
-    _subtitle->setTextFont(kit::font(kit::TextRole::BodyMedium));
-    _subtitle->setText(subtitle);
-    text->addWidget(_subtitle);
-    row->addLayout(text, 1);
-
-    if (arrow) {
-        _arrow = new kit::IconView(QStringLiteral("chevron_right"), kIconSize, kit::ColorRole::OnSurfaceVariant, this);
-        _arrow->setObjectName(QStringLiteral("search-hit-arrow"));
-        row->addWidget(_arrow, 0, Qt::AlignVCenter);
-    }
-    contentLayout()->addLayout(row);
+    setAccessibleName(_title);
+    setAccessibleDescription(_subtitle);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 HitTile* HitTile::person(const Json& person, QWidget* parent) {
-    auto* avatar = new LetterAvatar(kAvatarDiameter, 18, 800);
-    avatar->setLetter(personInitial(person));
-    auto* tile = new HitTile(avatar, json::displayText(person, "display_name"), personLine(person), 2, true, parent);
-    tile->_avatar = avatar;
-    if (json::isTrue(person, "is_verified")) {
-        tile->_verified = new kit::IconView(QStringLiteral("verified"), 18, tile);
-        tile->_verified->setObjectName(QStringLiteral("search-hit-verified"));
-        tile->_verified->setColor(QColor::fromRgba(brand::kTeal));
-        // Right after the name: the name takes only the width it needs.
-        tile->_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        tile->_head->setStretch(0, 0);
-        tile->_head->addWidget(tile->_verified, 0, Qt::AlignVCenter);
-        tile->_head->addStretch(1);
-    }
+    auto* tile = new HitTile(QString(), json::displayText(person, "display_name"), personLine(person), 2, true, parent);
+    tile->_avatar = new LetterAvatar(kAvatarDiameter, 18, 800, tile);
+    tile->_avatar->setLetter(personInitial(person));
+    tile->_verified = json::isTrue(person, "is_verified");
     return tile;
 }
 
-QString HitTile::title() const { return _title->text(); }
-QString HitTile::subtitle() const { return _subtitle->text(); }
-bool HitTile::showsVerifiedMark() const { return _verified && !_verified->isHidden(); }
+int HitTile::_leadingSize() const { return _avatar ? kAvatarDiameter : kIconSize; }
+
+int HitTile::_textWidth(int width) const {
+    int used = kPadLeft + _leadingSize() + kGap + kPadRight;
+    if (_arrow) used += kGap + kIconSize;
+    if (_verified) used += kMarkGap + kMarkSize;
+    return std::max(1, width - used);
+}
+
+const HitTile::Shape& HitTile::_shapeFor(int width) const {
+    for (const Shape& shape : _shapes) {
+        if (shape.width == width) return shape;
+    }
+    Shape shape;
+    shape.width = width;
+    const int textWidth = _textWidth(width);
+    shape.title = QFontMetrics(kit::font(kit::TextRole::TitleSmall)).elidedText(_title, Qt::ElideRight, textWidth);
+    // The mark sits right after the name, so the subtitle may use its room.
+    const int subtitleWidth = _verified ? textWidth + kMarkGap + kMarkSize : textWidth;
+    shape.subtitle = common::clampLines(_subtitle, kit::font(kit::TextRole::BodyMedium), subtitleWidth, _lines).lines;
+    _nextShape = 1 - _nextShape;
+    _shapes[_nextShape] = std::move(shape);
+    return _shapes[_nextShape];
+}
+
+int HitTile::heightForWidth(int width) const {
+    const Shape& shape = _shapeFor(width);
+    const int titleHeight = QFontMetrics(kit::font(kit::TextRole::TitleSmall)).height();
+    const int lineHeight = QFontMetrics(kit::font(kit::TextRole::BodyMedium)).lineSpacing();
+    const int text = titleHeight + kTextGap + int(std::max<qsizetype>(1, shape.subtitle.size())) * lineHeight;
+    return kPadVertical * 2 + std::max(text, _leadingSize());
+}
+
+QSize HitTile::sizeHint() const {
+    // Layouts take the height from heightForWidth(); the hint's is one line's,
+    // so asking for it wraps nothing.
+    constexpr int kHintWidth = 360;
+    const int titleHeight = QFontMetrics(kit::font(kit::TextRole::TitleSmall)).height();
+    const int lineHeight = QFontMetrics(kit::font(kit::TextRole::BodyMedium)).lineSpacing();
+    return {kHintWidth, kPadVertical * 2 + std::max(titleHeight + kTextGap + lineHeight, _leadingSize())};
+}
+
+QSize HitTile::minimumSizeHint() const {
+    const int least = kPadLeft + _leadingSize() + kGap + kPadRight + (_arrow ? kGap + kIconSize : 0);
+    return {least, kPadVertical * 2 + _leadingSize()};
+}
+
+QString HitTile::shownTitle() const { return _shapeFor(width()).title; }
+QStringList HitTile::shownSubtitle() const { return _shapeFor(width()).subtitle; }
+
+void HitTile::resizeEvent(QResizeEvent* event) {
+    kit::Card::resizeEvent(event);
+    if (_avatar) _avatar->move(kPadLeft, (height() - kAvatarDiameter) / 2);
+}
+
+void HitTile::paintEvent(QPaintEvent* event) {
+    kit::Card::paintEvent(event);
+    const Shape& shape = _shapeFor(width());
+    const auto& c = kit::colors(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int middle = height() / 2;
+    if (!_avatar) {
+        kit::paintIcon(painter, QRectF(kPadLeft, middle - kIconSize / 2, kIconSize, kIconSize), _icon, c.primary);
+    }
+    if (_arrow) {
+        kit::paintIcon(painter, QRectF(width() - kPadRight - kIconSize, middle - kIconSize / 2, kIconSize, kIconSize),
+                       QStringLiteral("chevron_right"), c.onSurfaceVariant);
+    }
+
+    const QFont titleFont = kit::font(kit::TextRole::TitleSmall);
+    const QFont lineFont = kit::font(kit::TextRole::BodyMedium);
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics lineMetrics(lineFont);
+    const int lineCount = int(std::max<qsizetype>(1, shape.subtitle.size()));
+    const int textHeight = titleMetrics.height() + kTextGap + lineCount * lineMetrics.lineSpacing();
+    const int left = kPadLeft + _leadingSize() + kGap;
+    int y = std::max(kPadVertical, (height() - textHeight) / 2);
+
+    painter.setFont(titleFont);
+    painter.setPen(c.onSurface);
+    painter.drawText(QPoint(left, y + titleMetrics.ascent()), shape.title);
+    if (_verified) {
+        const int markLeft = left + titleMetrics.horizontalAdvance(shape.title) + kMarkGap;
+        const int markTop = y + (titleMetrics.height() - kMarkSize) / 2;
+        kit::paintIcon(painter, QRectF(markLeft, markTop, kMarkSize, kMarkSize), QStringLiteral("verified"),
+                       QColor::fromRgba(brand::kTeal));
+    }
+    y += titleMetrics.height() + kTextGap;
+    painter.setFont(lineFont);
+    painter.setPen(c.onSurfaceVariant);
+    for (const QString& line : shape.subtitle) {
+        painter.drawText(QPoint(left, y + lineMetrics.ascent()), line);
+        y += lineMetrics.lineSpacing();
+    }
+}
 
 SectionTitle::SectionTitle(const QString& title, int count, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("search-section-title"));

@@ -7,16 +7,12 @@
 
 #include <QString>
 
-class QHBoxLayout;
 class QLabel;
 
 namespace torvan {
 
 class LetterAvatar;
 
-namespace common {
-class ClampedText;
-}
 namespace kit {
 class IconView;
 }
@@ -47,8 +43,9 @@ QString testLine(const Json& test);
 // The views a "sections" hit may open.
 bool opensSomething(const QString& view);
 
-// A hit as a list tile on a card: a leading icon (or avatar), the title, up to
-// `lines` lines under it, and an arrow at the right when it leads somewhere.
+// A hit as a list tile on a card: a leading icon (or avatar), the title on
+// one line, up to `lines` lines under it, and an arrow at the right when it
+// leads somewhere. Painted as one widget: an answer brings a hundred of them.
 class HitTile : public kit::Card {
     Q_OBJECT
 public:
@@ -57,22 +54,44 @@ public:
     // A person: the round initial in front and the verified mark after the name.
     static HitTile* person(const Json& person, QWidget* parent = nullptr);
 
-    QString title() const;
-    QString subtitle() const;
-    bool hasArrow() const { return _arrow != nullptr; }
-    bool showsVerifiedMark() const;
+    QString title() const { return _title; }
+    QString subtitle() const { return _subtitle; }
+    // The title as drawn at the current width ("…" at its end when cut).
+    QString shownTitle() const;
+    // The subtitle's lines as drawn at the current width.
+    QStringList shownSubtitle() const;
+    bool hasArrow() const { return _arrow; }
+    bool showsVerifiedMark() const { return _verified; }
     LetterAvatar* avatar() const { return _avatar; }
 
-private:
-    HitTile(QWidget* leading, const QString& title, const QString& subtitle, int lines, bool arrow,
-            QWidget* parent);
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
-    QHBoxLayout* _head = nullptr;
-    QLabel* _title = nullptr;
-    common::ClampedText* _subtitle = nullptr;
-    kit::IconView* _arrow = nullptr;
-    kit::IconView* _verified = nullptr;
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Shape {
+        int width = -1;
+        QString title;
+        QStringList subtitle;
+    };
+    const Shape& _shapeFor(int width) const;
+    int _textWidth(int width) const;
+    int _leadingSize() const;
+
+    QString _icon;
+    QString _title;
+    QString _subtitle;
+    int _lines;
+    bool _arrow;
+    bool _verified = false;
     LetterAvatar* _avatar = nullptr;
+    mutable Shape _shapes[2];
+    mutable int _nextShape = 0;
 };
 
 // The head of a section: its title over the free width and the number of hits.

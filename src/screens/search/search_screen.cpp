@@ -224,51 +224,50 @@ void SearchScreen::_render() {
 void SearchScreen::_buildSections() {
     _sectionsStale = false;
     _builtForAdmin = _controller.isAdmin();
-    auto* sections = new kit::RowColumn;
+    // Each widget is made under its final parent: moving a built tree under
+    // another parent restyles all of it again.
+    auto* sections = new kit::RowColumn(_states);
     sections->setObjectName(QStringLiteral("search-sections"));
     sections->setSpacing(kSectionGap);
     QList<QWidget*> rows;
     for (int i = 0; i < int(kSections.size()); ++i) {
         const JsonList hits = items(QString::fromLatin1(kSections[std::size_t(i)].key));
         if (hits.empty()) continue;
-        QWidget* section = _buildSection(i, hits);
-        section->setParent(sections);
-        rows << section;
+        rows << _buildSection(i, hits, sections);
     }
     sections->setRows(rows);
     _states->setContent(sections);
 }
 
-QWidget* SearchScreen::_buildSection(int index, const JsonList& hits) {
+QWidget* SearchScreen::_buildSection(int index, const JsonList& hits, QWidget* parent) {
     const SectionInfo& info = kSections[std::size_t(index)];
     const QString key = QString::fromLatin1(info.key);
-    auto* section = new QWidget;
+    auto* section = new QWidget(parent);
     section->setObjectName(QStringLiteral("search-section-") + key);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(key == QStringLiteral("publications") ? 9 : 8);
     column->addWidget(new SectionTitle(QString::fromUtf8(info.title), int(hits.size()), section));
     for (const Json& hit : hits) {
-        QWidget* card = _hitCard(key, hit);
-        card->setParent(section);
-        column->addWidget(card);
+        column->addWidget(_hitCard(key, hit, section));
     }
     return section;
 }
 
-QWidget* SearchScreen::_hitCard(const QString& key, const Json& hit) {
-    const auto tile = [&hit](const char* icon, std::string_view title, const QString& line, int lines, bool arrow) {
-        return new HitTile(QString::fromLatin1(icon), json::displayText(hit, title), line, lines, arrow);
+QWidget* SearchScreen::_hitCard(const QString& key, const Json& hit, QWidget* parent) {
+    const auto tile = [&hit, parent](const char* icon, std::string_view title, const QString& line, int lines,
+                                     bool arrow) {
+        return new HitTile(QString::fromLatin1(icon), json::displayText(hit, title), line, lines, arrow, parent);
     };
     if (key == QStringLiteral("publications")) {
-        auto* card = new PublicationCard(hit, true);
+        auto* card = new PublicationCard(hit, true, parent);
         connect(card, &PublicationCard::opened, this,
                 [this](const Json& record) { nav::open(this, nav::Route::publication(record)); });
         return card;
     }
     HitTile* card = nullptr;
     if (key == QStringLiteral("people")) {
-        card = HitTile::person(hit);
+        card = HitTile::person(hit, parent);
         connect(card, &kit::Card::clicked, this, [this, hit] { showPerson(hit); });
     } else if (key == QStringLiteral("companies")) {
         card = tile("apartment", "name", companyLine(hit), 1, true);

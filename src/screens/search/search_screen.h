@@ -64,8 +64,8 @@ protected:
 private:
     void _render();
     void _buildSections();
-    QWidget* _buildSection(int index, const JsonList& hits);
-    QWidget* _hitCard(const QString& key, const Json& hit);
+    QWidget* _buildSection(int index, const JsonList& hits, QWidget* parent);
+    QWidget* _hitCard(const QString& key, const Json& hit, QWidget* parent);
 
     AppController& _controller;
     kit::TextField* _query = nullptr;

@@ -12,6 +12,47 @@
 
 namespace torvan::common {
 
+ClampedLines clampLines(const QString& source, const QFont& font, int width, int maxLines) {
+    ClampedLines result;
+    if (source.isEmpty()) return result;
+    width = std::max(1, width);
+    maxLines = std::max(1, maxLines);
+    QString text = source;
+    text.replace(u'\n', QChar::LineSeparator);
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal firstWidth = 0;
+    layout.beginLayout();
+    while (result.lines.size() < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        if (result.lines.isEmpty()) firstWidth = line.naturalTextWidth();
+        const int start = line.textStart();
+        if (result.lines.size() == maxLines - 1 && start + line.textLength() < text.size()) {
+            // The last line allowed: whatever remains, cut with an ellipsis.
+            QString rest = text.mid(start);
+            rest.replace(QChar::LineSeparator, u' ');
+            result.lines.append(metrics.elidedText(rest.trimmed(), Qt::ElideRight, width));
+            result.elided = true;
+            break;
+        }
+        QString piece = text.mid(start, line.textLength());
+        piece.remove(QChar::LineSeparator);
+        result.lines.append(piece);
+    }
+    layout.endLayout();
+    // A line too long for one row even without wrapping points.
+    if (!result.elided && result.lines.size() == 1 && firstWidth > width) {
+        result.lines.first() = metrics.elidedText(result.lines.first(), Qt::ElideRight, width);
+        result.elided = true;
+    }
+    return result;
+}
+
 ClampedText::ClampedText(int maxLines, QWidget* parent) : QWidget(parent), _maxLines(std::max(1, maxLines)) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -76,40 +117,8 @@ const ClampedText::Layout& ClampedText::_layoutFor(int width) const {
         if (cached.width == width) return cached;
     }
     Layout result;
+    static_cast<ClampedLines&>(result) = clampLines(_text, font(), width, _maxLines);
     result.width = width;
-    QString text = _text;
-    text.replace(u'\n', QChar::LineSeparator);
-    if (!text.isEmpty()) {
-        const QFontMetrics metrics(font());
-        QTextLayout layout(text, font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        while (result.lines.size() < _maxLines) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid()) break;
-            line.setLineWidth(width);
-            const int start = line.textStart();
-            if (result.lines.size() == _maxLines - 1 && start + line.textLength() < text.size()) {
-                // The last line allowed: whatever remains, cut with an ellipsis.
-                QString rest = text.mid(start);
-                rest.replace(QChar::LineSeparator, u' ');
-                result.lines.append(metrics.elidedText(rest.trimmed(), Qt::ElideRight, width));
-                result.elided = true;
-                break;
-            }
-            QString piece = text.mid(start, line.textLength());
-            piece.remove(QChar::LineSeparator);
-            result.lines.append(piece);
-        }
-        layout.endLayout();
-        // A line too long for one row even without wrapping points.
-        if (!result.elided && result.lines.size() == 1 && metrics.horizontalAdvance(result.lines.first()) > width) {
-            result.lines.first() = metrics.elidedText(result.lines.first(), Qt::ElideRight, width);
-            result.elided = true;
-        }
-    }
     _nextCache = 1 - _nextCache;
     _cache[_nextCache] = std::move(result);
     return _cache[_nextCache];

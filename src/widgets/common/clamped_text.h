@@ -10,6 +10,14 @@
 
 namespace torvan::common {
 
+// `text` wrapped at word boundaries into lines of `width` pixels in `font`,
+// at most `maxLines` of them; the last ends with "…" when the text goes on.
+struct ClampedLines {
+    QStringList lines;
+    bool elided = false;
+};
+ClampedLines clampLines(const QString& text, const QFont& font, int width, int maxLines);
+
 class ClampedText : public QWidget {
     Q_OBJECT
 public:
@@ -46,10 +54,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Layout {
+    struct Layout : ClampedLines {
         int width = -1;
-        QStringList lines;
-        bool elided = false;
     };
     const Layout& _layoutFor(int width) const;
     int _lineHeight() const;

@@ -16,10 +16,15 @@ constexpr int kShadowRoom = 3;  // room kept around an elevated card for its sha
 
 }  // namespace
 
-Card::Card(Variant variant, QWidget* parent) : QWidget(parent), _variant(variant), _layout(new QVBoxLayout(this)) {
+Card::Card(Variant variant, QWidget* parent) : Card(variant, Painted{}, parent) {
+    _layout = new QVBoxLayout(this);
+    _layout->setSpacing(8);
+    _layout->setContentsMargins(16, 16, 16, 16);
+}
+
+Card::Card(Variant variant, Painted, QWidget* parent) : QWidget(parent), _variant(variant), _layout(nullptr) {
     setObjectName(QStringLiteral("card"));
     installAccessibility();
-    _layout->setSpacing(8);
     setVariant(variant);
 }
 
@@ -27,7 +32,6 @@ void Card::setVariant(Variant variant) {
     _variant = variant;
     const int room = variant == Variant::Elevated ? kShadowRoom : 0;
     setContentsMargins(room, room, room, room);
-    _layout->setContentsMargins(16, 16, 16, 16);
     update();
 }
 

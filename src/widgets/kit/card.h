@@ -24,13 +24,19 @@ public:
     void setClickable(bool clickable);
     bool isClickable() const { return _clickable; }
 
-    // Column with 16-px padding and 8-px spacing for the card's content.
+    // Column with 16-px padding and 8-px spacing for the card's content;
+    // none on a card that paints its content itself.
     QVBoxLayout* contentLayout() const { return _layout; }
 
 signals:
     void clicked();
 
 protected:
+    // A card without the content column: its subclass paints what it shows
+    // and answers its own size (a widget's layout would answer for it).
+    struct Painted {};
+    Card(Variant variant, Painted, QWidget* parent);
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

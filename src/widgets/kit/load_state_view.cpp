@@ -110,6 +110,9 @@ void LoadStateView::_place(State state, QWidget* view) {
     QWidget*& slot = _views[indexOf(state)];
     if (slot == view) return;
     view->setParent(this);
+    // At our width before it shows: a view first laid out at a child's default
+    // size would wrap all its text once for nothing.
+    if (isVisible()) view->resize(width(), view->height());
     delete _layout->replaceWidget(slot, view);
     delete slot;
     slot = view;

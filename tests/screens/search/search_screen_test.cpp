@@ -412,10 +412,8 @@ void SearchScreenTest::personAndCompanySheets() {
     HitTile* person = s.tiles(QStringLiteral("people")).first();
     QCOMPARE(person->avatar()->letter(), QStringLiteral("А"));
     QVERIFY(person->showsVerifiedMark());
-    // The name keeps its width in front of the mark.
-    auto* name = findNamed<QLabel>(person, "search-hit-title");
-    QCOMPARE(name->text(), QStringLiteral("анна"));
-    QVERIFY(name->width() >= name->fontMetrics().horizontalAdvance(name->text()));
+    // The name is drawn whole in front of the mark.
+    QCOMPARE(person->shownTitle(), QStringLiteral("анна"));
     QTest::mouseClick(person, Qt::LeftButton);
     QTRY_COMPARE(kit::BottomSheet::openSheets(s.screen).size(), 1);
     kit::BottomSheet* sheet = kit::BottomSheet::openSheets(s.screen).first();
