@@ -13,9 +13,13 @@
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
+#include <exception>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcApi, "torvan.api")
 
@@ -37,6 +41,29 @@ struct InFlight {
 
 using std::chrono::milliseconds;
 constexpr int kMaxRedirects = 5;
+
+// A long answer (a conversation, a big list) is read on a worker thread so
+// the window keeps drawing meanwhile; short ones cost less than the hop.
+constexpr qsizetype kWorkerDecodeBytes = 256 * 1024;
+
+QCoro::Task<Json> decodeOnWorker(QByteArray body, QByteArray contentType) {
+    struct Decoded {
+        Json answer;
+        std::exception_ptr failure;
+    };
+    // Handed back by pointer: the awaited future's result is copied out.
+    const std::shared_ptr<Decoded> decoded = co_await QtConcurrent::run([body, contentType] {
+        auto result = std::make_shared<Decoded>();
+        try {
+            result->answer = decodeJsonAnswer(body, contentType);
+        } catch (...) {
+            result->failure = std::current_exception();
+        }
+        return result;
+    });
+    if (decoded->failure) std::rethrow_exception(decoded->failure);
+    co_return std::move(decoded->answer);
+}
 
 // Replies are deleted later, whatever way the coroutine leaves.
 struct ReplyDeleter {
@@ -302,7 +329,16 @@ QCoro::Task<Json> ApiClient::request(QString method, QString path, std::optional
         qCInfo(lcApi) << verb << pathForLog(reply->url()) << "answer ended before its length";
         throw ApiException(ApiException::kNoConnection, 0, std::nullopt, correlationId);
     }
-    const Json answer = _decode(received, reply->rawHeader("Content-Type"));
+    const QByteArray contentType = reply->rawHeader("Content-Type");
+    // Plain statements: g++ 12 mishandles the temporaries of a co_await
+    // inside a conditional expression.
+    Json answer;
+    if (received.size() < kWorkerDecodeBytes) {
+        answer = _decode(received, contentType);
+    } else {
+        auto decoding = decodeOnWorker(received, contentType);
+        answer = co_await std::move(decoding);
+    }
     if (*status >= 200 && *status <= 299) co_return answer;
     throw _statusError(answer, *reply, correlationId, ApiException::kRequestFailed);
 }

@@ -205,6 +205,13 @@ void ApiClientTest::decodesSuccessfulAnswers_data() {
     QTest::newRow("200 blanks") << FakeAnswer::json(" \r\n\t ") << "{}";
     QTest::newRow("201 object keeps order") << FakeAnswer::json(R"({"b":1,"a":[1,2.0]})", 201)
                                             << R"({"b":1,"a":[1,2.0]})";
+    // Long answers are read off the window's thread: the same result.
+    QByteArray items;
+    for (int i = 0; i < 20000; ++i) items += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"t":"шов"})";
+    const QByteArray longObject = R"({"z":true,"items":[)" + items + "]}";
+    QVERIFY(longObject.size() > 300 * 1024);
+    QTest::newRow("long object keeps order") << FakeAnswer::json(longObject) << QString::fromUtf8(longObject);
+    QTest::newRow("long array") << FakeAnswer::json("[" + items + "]") << "{}";
 }
 
 void ApiClientTest::decodesSuccessfulAnswers() {
@@ -244,6 +251,11 @@ void ApiClientTest::mapsErrorAnswers_data() {
                                    << "Сервер вернул некорректный ответ." << qint64(0) << "-" << "none";
     QTest::newRow("nested 100000 deep") << FakeAnswer::json(R"({"a":)" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}")
                                         << "Сервер вернул некорректный ответ." << qint64(0) << "-" << "none";
+    const QByteArray padding(400 * 1024, 'x');
+    QTest::newRow("long 422 with message") << FakeAnswer::json(R"({"message":"Проверьте поля.","pad":")" + padding + R"("})", 422)
+                                           << "Проверьте поля." << qint64(422) << "-" << "sent";
+    QTest::newRow("long, not json") << FakeAnswer::text("{oops" + padding, "application/json")
+                                    << "Сервер вернул некорректный ответ." << qint64(0) << "-" << "none";
     QTest::newRow("non-ascii in ascii") << FakeAnswer::text("{\"m\":\"\xe9\"}", "application/json; charset=us-ascii")
                                         << "Сервер вернул некорректный ответ." << qint64(0) << "-" << "none";
 }
