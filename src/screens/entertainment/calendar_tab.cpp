@@ -59,8 +59,8 @@ CalendarDay::CalendarDay(Json day, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     setText(_day);
-    setAccessibleName(_date);
-    setCheckable(false);
+    const QDate date = dayOf(day, QDate());
+    setAccessibleName(date.isValid() ? fullDate(date) : _day);
 }
 
 void CalendarDay::setSelected(bool selected) {

@@ -10,6 +10,7 @@
 #include "widgets/kit/chip.h"
 #include "widgets/kit/load_state_view.h"
 #include "widgets/kit/message_bar.h"
+#include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/tab_bar.h"
 #include "widgets/nav/navigator.h"
 #include "widgets/theme_widgets.h"
@@ -153,6 +154,12 @@ void EntertainmentScreenTest::firstLoadAsksForTodayMonthAndSign() {
     QCOMPARE(c.screen->selectedDate(), QDate(2026, 12, 14));
     auto* todayCell = findNamed<CalendarDay>(c.screen, "calendar-day-2026-12-14");
     QVERIFY(todayCell->isSelected() && todayCell->isToday());
+
+    // A refresh of either tab asks again for the same month.
+    c.screen->calendarRefresh()->refresh();
+    c.settle();
+    QCOMPARE(c.queries().size(), 2);
+    QCOMPARE(c.queries().last(), c.queries().first());
 }
 
 // The program's own clock: the request carries the real date.
