@@ -36,12 +36,6 @@ MarketScreen::MarketScreen(AppController& controller, QWidget* parent)
 JobsScreen::JobsScreen(AppController& controller, QWidget* parent)
     : PendingBody(controller, QStringLiteral("work"), parent) {}
 
-EntertainmentScreen::EntertainmentScreen(AppController& controller, QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Календарь и гороскоп"), QStringLiteral("calendar_month"), parent) {}
-AdminScreen::AdminScreen(AppController& controller, QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Управление"), QStringLiteral("admin_panel_settings"), parent) {}
-SupportScreen::SupportScreen(AppController& controller, QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Обратная связь"), QStringLiteral("support_agent"), parent) {}
 WelderWorkspaceScreen::WelderWorkspaceScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Рабочий стол сварщика"), QStringLiteral("assignment"), parent) {}
 EngineeringScreen::EngineeringScreen(AppController& controller, QWidget* parent)

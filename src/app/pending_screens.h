@@ -52,21 +52,6 @@ public:
 };
 
 // Pages.
-class EntertainmentScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    explicit EntertainmentScreen(AppController& controller, QWidget* parent = nullptr);
-};
-class AdminScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    explicit AdminScreen(AppController& controller, QWidget* parent = nullptr);
-};
-class SupportScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    explicit SupportScreen(AppController& controller, QWidget* parent = nullptr);
-};
 class WelderWorkspaceScreen : public app::PendingPage {
     Q_OBJECT
 public:

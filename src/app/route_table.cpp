@@ -5,8 +5,10 @@
 #include "app/pending_screens.h"
 #include "app/publication_deep_link.h"
 #include "core/app_controller.h"
+#include "screens/admin/admin_screen.h"
 #include "screens/community/community_screen.h"
 #include "screens/compose/compose_screen.h"
+#include "screens/entertainment/entertainment_screen.h"
 #include "screens/feed/feed_screen.h"
 #include "screens/messages/messages_screen.h"
 #include "screens/news/news_screen.h"
@@ -15,6 +17,7 @@
 #include "screens/publication/publication_detail_screen.h"
 #include "screens/questions/questions_screen.h"
 #include "screens/search/search_screen.h"
+#include "screens/support/support_screen.h"
 #include "widgets/nav/navigator.h"
 #include "widgets/nav/titled_page.h"
 
@@ -64,13 +67,13 @@ QWidget* makePage(AppController& controller, const nav::Route& route) {
         return new ResourceDetailScreen(controller, route.id, route.record.value_or(Json::object()));
     case Kind::Normatives: return new NormativeScreen(controller);
     case Kind::ProfessionalTests: return new ProfessionalTestsScreen(controller);
-    case Kind::Entertainment: return new EntertainmentScreen(controller);
+    case Kind::Entertainment: return new entertainment::EntertainmentScreen(controller);
     case Kind::MapDirectory: return new MapDirectoryScreen(controller);
-    case Kind::Support: return new SupportScreen(controller);
+    case Kind::Support: return new support::SupportScreen(controller);
     case Kind::Notifications: return new notifications::NotificationsScreen(controller);
     case Kind::WelderWorkspace: return new WelderWorkspaceScreen(controller);
     case Kind::Billing: return new BillingScreen(controller);
-    case Kind::Admin: return new AdminScreen(controller);
+    case Kind::Admin: return new admin::AdminScreen(controller);
     case Kind::Conversation: return new messages::MessagesScreen(controller, route.id);
     case Kind::Search: break;
     }

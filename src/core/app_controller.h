@@ -55,6 +55,8 @@ public:
     SecureStore& secureStorage() const { return _secureStorage; }
     Preferences& preferences() const { return _preferences; }
     void setClock(Clock clock);
+    // The time by the controller's clock (milliseconds since the epoch).
+    qint64 now() const { return _now(); }
 
     // State.
     bool initialized() const { return _initialized; }

@@ -6,6 +6,7 @@
 #include "screens/profile/profile_screen.h"
 #include "screens/notifications/notifications_screen.h"
 #include "screens/questions/questions_screen.h"
+#include "screens/support/support_screen.h"
 #include "shell_fixture.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/badge.h"
@@ -200,7 +201,7 @@ void MainShellTest::signedOutActionsSelectTheProfileTab() {
     QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Профиль"));
     QTest::mouseClick(findNamed<QAbstractButton>(s.shell(), "shell-support"), Qt::LeftButton);
     QCOMPARE(s.navigator()->depth(), 2);
-    QVERIFY(qobject_cast<SupportScreen*>(s.navigator()->currentPage()));
+    QVERIFY(qobject_cast<support::SupportScreen*>(s.navigator()->currentPage()));
 }
 
 void MainShellTest::signedInActionsPushTheirPages() {

@@ -8,6 +8,7 @@
 #include "app/publication_deep_link.h"
 #include "widgets/nav/titled_page.h"
 #include "screens/news/news_screen.h"
+#include "screens/support/support_screen.h"
 #include "shell_fixture.h"
 #include "support/recording_routes.h"
 #include "widgets/kit/app_bar.h"
@@ -171,7 +172,7 @@ void RouteTableTest::routeWithoutPathHasNoPage() {
     QVERIFY(!s.app->generateRoute(QString()));
     QVERIFY(!s.app->generateRoute(QStringLiteral("/")));
     QVERIFY(s.app->openRoute(QStringLiteral("/support")));
-    QVERIFY(qobject_cast<SupportScreen*>(s.navigator()->currentPage()));
+    QVERIFY(qobject_cast<support::SupportScreen*>(s.navigator()->currentPage()));
 }
 
 void RouteTableTest::publicationLoadsAndShows() {
@@ -343,7 +344,7 @@ void RouteTableTest::openPushesThePageOfTheRoute() {
 
     QVERIFY(nav::openDialog(navigator.currentPage(), Route::to(Route::Kind::Support)));
     QCOMPARE(navigator.depth(), 3);
-    QVERIFY(qobject_cast<SupportScreen*>(navigator.currentPage()));
+    QVERIFY(qobject_cast<support::SupportScreen*>(navigator.currentPage()));
     QVERIFY(Navigator::isDialogPage(navigator.currentPage()));
 }
 

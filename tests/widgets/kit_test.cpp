@@ -14,6 +14,7 @@
 #include "widgets/kit/responsive_grid.h"
 #include "widgets/kit/segmented_button.h"
 #include "widgets/kit/switch.h"
+#include "widgets/kit/tab_bar.h"
 #include "widgets/theme_widgets.h"
 
 #include <QFile>
@@ -66,6 +67,7 @@ private slots:
     void appBarRaisesWhenContentScrollsUnder();
     void iconsComeFromTheFont();
     void linearProgressHoldsValue();
+    void tabBarSelectsAndMakesRoomForIcons();
 };
 
 void KitTest::initTestCase() { theme::apply(*qApp, theme::Brightness::Light); }
@@ -498,6 +500,25 @@ void KitTest::linearProgressHoldsValue() {
     const QImage image = bar.grab().toImage();
     QCOMPARE(image.pixelColor(20, 2), theme::current().colors.primary);
     QCOMPARE(image.pixelColor(150, 2), theme::current().colors.surfaceContainerHighest);
+}
+
+void KitTest::tabBarSelectsAndMakesRoomForIcons() {
+    kit::TabBar plain({QStringLiteral("Люди"), QStringLiteral("Компании")});
+    QCOMPARE(plain.sizeHint().height(), kit::TabBar::kHeight + 1);
+
+    kit::TabBar bar;
+    bar.setObjectName(QStringLiteral("tabs"));
+    bar.addTab(QStringLiteral("Календарь"), QStringLiteral("calendar_month"));
+    bar.addTab(QStringLiteral("Гороскоп"), QStringLiteral("auto_awesome"));
+    bar.resize(400, bar.sizeHint().height());
+    bar.show();
+    QCOMPARE(bar.sizeHint().height(), kit::TabBar::kIconHeight + 1);
+    QCOMPARE(bar.currentIndex(), 0);
+    QSignalSpy changed(&bar, &kit::TabBar::currentChanged);
+    QTest::mouseClick(bar.findChild<QAbstractButton*>(QStringLiteral("tabs-1")), Qt::LeftButton);
+    QCOMPARE(bar.currentIndex(), 1);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(bar.tab(1)->isChecked() && !bar.tab(0)->isChecked());
 }
 
 QTEST_MAIN(KitTest)

@@ -24,12 +24,18 @@ void LetterAvatar::setThemeColors(bool themed) {
     update();
 }
 
+void LetterAvatar::setFillColor(const QColor& color) {
+    _fill = color;
+    update();
+}
+
 void LetterAvatar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const auto& c = kit::colors(this);
-    painter.setBrush(_themed ? c.primaryContainer : QColor::fromRgba(brand::kOrange));
+    const QColor fill = _fill.isValid() ? _fill : QColor::fromRgba(brand::kOrange);
+    painter.setBrush(_themed ? c.primaryContainer : fill);
     painter.drawEllipse(QRectF(rect()));
     painter.setPen(_themed ? c.onPrimaryContainer : QColor(Qt::white));
     painter.setFont(kit::font(_letterSize, _weight));

@@ -17,6 +17,9 @@ public:
     // The theme's avatar colours instead of the brand's.
     void setThemeColors(bool themed);
     bool hasThemeColors() const { return _themed; }
+    // A fixed fill under the white letter instead of brand orange.
+    void setFillColor(const QColor& color);
+    QColor fillColor() const { return _fill; }
 
     QSize sizeHint() const override { return {_diameter, _diameter}; }
 
@@ -29,6 +32,7 @@ private:
     int _weight;
     QString _letter;
     bool _themed = false;
+    QColor _fill;
 };
 
 }  // namespace torvan

@@ -1,6 +1,7 @@
 #include "widgets/kit/tab_bar.h"
 
 #include "widgets/kit/accessibility.h"
+#include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/style_roles.h"
 
@@ -15,10 +16,12 @@ namespace {
 
 constexpr int kIndicator = 3;
 constexpr int kPadding = 16;
+constexpr int kIconSide = 24;
 
 class Tab : public QAbstractButton {
 public:
-    Tab(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+    Tab(const QString& label, const QString& iconName, QWidget* parent)
+        : QAbstractButton(parent), _iconName(iconName) {
         setText(label);
         setCheckable(true);
         setAutoExclusive(true);
@@ -28,10 +31,11 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
+    int tabHeight() const { return _iconName.isEmpty() ? TabBar::kHeight : TabBar::kIconHeight; }
     QSize sizeHint() const override {
-        return {textWidth(kit::font(TextRole::TitleSmall), text()) + 2 * kPadding, TabBar::kHeight};
+        return {textWidth(kit::font(TextRole::TitleSmall), text()) + 2 * kPadding, tabHeight()};
     }
-    QSize minimumSizeHint() const override { return {48, TabBar::kHeight}; }
+    QSize minimumSizeHint() const override { return {48, tabHeight()}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -49,7 +53,16 @@ protected:
         const QString label = metrics.elidedText(text(), Qt::ElideRight, std::max(0, width() - 2 * kPadding));
         painter.setFont(f);
         painter.setPen(content);
-        painter.drawText(rect(), Qt::AlignCenter, label);
+        if (_iconName.isEmpty()) {
+            painter.drawText(rect(), Qt::AlignCenter, label);
+        } else {
+            // The icon above the label, the pair centred in the tab.
+            const int top = (height() - kIconSide - 10 - metrics.height()) / 2;
+            paintIcon(painter, QRectF((width() - kIconSide) / 2.0, top, kIconSide, kIconSide), _iconName, content);
+            painter.setPen(content);
+            painter.setFont(f);
+            painter.drawText(QRect(0, top + kIconSide + 10, width(), metrics.height()), Qt::AlignCenter, label);
+        }
         if (isChecked()) {
             const int textSide = std::min(width() - 8, metrics.horizontalAdvance(label) + 8);
             const QRectF bar((width() - textSide) / 2.0, height() - kIndicator, textSide, kIndicator + 2);
@@ -62,6 +75,9 @@ protected:
         if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave) update();
         return QAbstractButton::event(e);
     }
+
+private:
+    QString _iconName;
 };
 
 }  // namespace
@@ -76,8 +92,8 @@ TabBar::TabBar(const QStringList& labels, QWidget* parent) : QWidget(parent) {
     for (const QString& label : labels) addTab(label);
 }
 
-int TabBar::addTab(const QString& label) {
-    auto* tab = new Tab(label, this);
+int TabBar::addTab(const QString& label, const QString& iconName) {
+    auto* tab = new Tab(label, iconName, this);
     const int index = int(_tabs.size());
     _tabs.append(tab);
     _layout->addWidget(tab, 1);
@@ -100,8 +116,12 @@ void TabBar::setCurrentIndex(int index) {
 
 QSize TabBar::sizeHint() const {
     int width = 0;
-    for (const QAbstractButton* tab : _tabs) width += tab->sizeHint().width();
-    return {width, kHeight + 1};
+    int height = kHeight;
+    for (const QAbstractButton* tab : _tabs) {
+        width += tab->sizeHint().width();
+        height = std::max(height, tab->sizeHint().height());
+    }
+    return {width, height + 1};
 }
 
 void TabBar::paintEvent(QPaintEvent*) {

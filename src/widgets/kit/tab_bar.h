@@ -15,11 +15,13 @@ class TabBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 48;
+    static constexpr int kIconHeight = 72;  // a tab with an icon above its label
 
     explicit TabBar(const QStringList& labels = {}, QWidget* parent = nullptr);
 
-    // Adds a tab; its object name is the bar's own followed by "-" and the index.
-    int addTab(const QString& label);
+    // Adds a tab, with a Material icon above its label when `iconName` is
+    // given; its object name is the bar's own followed by "-" and the index.
+    int addTab(const QString& label, const QString& iconName = {});
     int count() const { return int(_tabs.size()); }
     QAbstractButton* tab(int index) const;
 
