@@ -7,6 +7,8 @@
 
 namespace torvan::groups {
 
+const QString kChoiceBoxStyle = QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }");
+
 ChoiceField::ChoiceField(const QString& caption, const QList<TeamChoice>& choices, const QString& preset,
                          const QString& presetText, QWidget* parent)
     : QWidget(parent), _preset(preset) {
@@ -20,6 +22,7 @@ ChoiceField::ChoiceField(const QString& caption, const QList<TeamChoice>& choice
     _box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _box->setMinimumContentsLength(12);
     _box->setMinimumHeight(40);
+    _box->setStyleSheet(kChoiceBoxStyle);
     for (const TeamChoice& choice : choices) _box->addItem(choice.text, choice.value);
     _box->setPlaceholderText(presetText);
     _box->setCurrentIndex(_box->findData(preset));

@@ -15,6 +15,9 @@ class QVBoxLayout;
 
 namespace torvan::groups {
 
+// The drop-down's arrow without the frame of its own that the theme's box gives it.
+extern const QString kChoiceBoxStyle;
+
 // A drop-down under its caption. A preset that is not among the choices
 // shows as a placeholder and stays the value until another is chosen.
 class ChoiceField : public QWidget {

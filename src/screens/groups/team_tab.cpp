@@ -2,6 +2,7 @@
 
 #include "core/app_controller.h"
 #include "core/async.h"
+#include "screens/groups/dialog_fields.h"
 #include "screens/groups/group_dialogs.h"
 #include "screens/groups/group_view.h"
 #include "screens/groups/invitation_card.h"
@@ -101,6 +102,7 @@ TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), 
     _selector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _selector->setMinimumContentsLength(12);
     _selector->setMinimumHeight(44);
+    _selector->setStyleSheet(kChoiceBoxStyle);
     selectorColumn->addWidget(_selector);
     column->addWidget(_selectorBox);
 
