@@ -369,6 +369,9 @@ private:
     QCoro::Task<Json> _storeProjectAnswer(QCoro::Task<Json> request);
     // Production groups: the group list reloaded together with the dashboard.
     QCoro::Task<> _reloadWorkgroupsAndDashboard(std::optional<qint64> selectedId);
+    // The group list reloaded after an invitation or a join code was issued;
+    // a failure is logged, never raised.
+    QCoro::Task<> _reloadAfterIssuing(qint64 groupId);
     QCoro::Task<> _saveFeedCache();
     QCoro::Task<> _restoreFeedCache();
 

@@ -29,6 +29,17 @@ QCoro::Task<> AppController::_reloadWorkgroupsAndDashboard(std::optional<qint64>
     co_await async::whenAllSettled(loadWorkgroups(selectedId), loadWelderDashboard());
 }
 
+// The link or code just issued is shown only once, so a failed reload after
+// it is logged (the list keeps its error) and the answer still goes back.
+QCoro::Task<> AppController::_reloadAfterIssuing(qint64 groupId) {
+    try {
+        auto reloading = loadWorkgroups(groupId);
+        co_await std::move(reloading);
+    } catch (const std::exception& e) {
+        qCWarning(lcController) << "production groups not reloaded after issuing access:" << e.what();
+    }
+}
+
 QCoro::Task<> AppController::createWorkgroup(Json body) {
     const Json answer = co_await _api.postJson(QStringLiteral("/workgroups"), std::move(body));
     co_await loadWorkgroups(answerGroupId(answer));
@@ -61,7 +72,7 @@ QCoro::Task<> AppController::archiveWorkgroup(qint64 groupId) {
 QCoro::Task<Json> AppController::inviteWorkgroupMember(qint64 groupId, Json body) {
     Json answer =
         co_await _api.postJson(groupPath(groupId) + QStringLiteral("/invitations"), std::move(body));
-    co_await loadWorkgroups(groupId);
+    co_await _reloadAfterIssuing(groupId);
     co_return answer;
 }
 
@@ -81,7 +92,7 @@ QCoro::Task<> AppController::decideWorkgroupInvitation(qint64 invitationId, bool
 QCoro::Task<Json> AppController::createWorkgroupJoinCode(qint64 groupId, Json body) {
     Json answer =
         co_await _api.postJson(groupPath(groupId) + QStringLiteral("/join-codes"), std::move(body));
-    co_await loadWorkgroups(groupId);
+    co_await _reloadAfterIssuing(groupId);
     co_return answer;
 }
 

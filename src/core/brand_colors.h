@@ -12,6 +12,7 @@ inline constexpr QRgb kRust = 0xFFBF4519;      // the light theme's primary: pri
 inline constexpr QRgb kSlate = 0xFF66707D;     // muted text on the dark drawer, unselected navigation
 inline constexpr QRgb kPaleFill = 0xFFF4F6F8;  // contact rows on light pages
 inline constexpr QRgb kPaleBorder = 0xFFD7DEE2;
+inline constexpr QRgb kAlertRed = 0xFFA13434;  // warnings of the welder's workspace: blocked work, archiving
 
 inline const QString kProductName = QStringLiteral("Torvan");
 

@@ -67,6 +67,8 @@ private slots:
     void changeSendsItsRequestAndReloads();
     void failedChangeReloadsNothing();
     void reloadFailureAfterAChangeIsPassedOn();
+    void issuedAccessSurvivesAFailedReload_data();
+    void issuedAccessSurvivesAFailedReload();
     void selectReplacesTheGroup();
     void failedSelectKeepsTheGroup();
     void signedOutListLoadKeepsTheCatalogues();
@@ -182,6 +184,33 @@ void AppControllerWorkgroupsTest::reloadFailureAfterAChangeIsPassedOn() {
     QCOMPARE(rig.controller->workgroups().size(), std::size_t(2));
     QCOMPARE(rig.controller->workgroup().value("id", 0), 5);
     QVERIFY(!rig.controller->workgroupsLoading());
+}
+
+void AppControllerWorkgroupsTest::issuedAccessSurvivesAFailedReload_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("invitation") << "invite" << "/api/workgroups/5/invitations" << R"({"invite_url":"/invite/abc"})";
+    QTest::newRow("join code") << "joinCode" << "/api/workgroups/5/join-codes"
+                               << R"({"join_code":{"code":"K7QX-2M9P"}})";
+}
+
+// A link or code is shown only once: the answer comes back though the list
+// reload after it fails, and the list keeps that failure.
+void AppControllerWorkgroupsTest::issuedAccessSurvivesAFailedReload() {
+    QFETCH(QString, change);
+    QFETCH(QString, path);
+    QFETCH(QString, answer);
+    ControllerRig rig;
+    signInWithGroups(rig);
+    rig.script.answer("POST", path, jsonAnswer(Json::parse(answer.toStdString())));
+    rig.script.answer("GET", "/api/workgroups", jsonAnswer(Json{{"message", "Сбой"}}, 500));
+    const Json result = runTask(changes().value(change)(*rig.controller));
+    QCOMPARE(dump(result), dump(answer.toUtf8().constData()));
+    QCOMPARE(sentRequests(rig), QStringList({"POST " + path, "GET /api/workgroups"}));
+    QCOMPARE(rig.controller->workgroupsState().error, std::optional<QString>(QStringLiteral("Сбой")));
+    QVERIFY(!rig.controller->workgroupsLoading());
+    QCOMPARE(rig.controller->workgroup().value("id", 0), 5);
 }
 
 void AppControllerWorkgroupsTest::selectReplacesTheGroup() {

@@ -1,0 +1,54 @@
+#pragma once
+// One member of the selected group: the letter avatar, the name, the position
+// and role, and at the end either the management menu button or a chip with
+// the role. The row shows a view item: the member with "view_role_label" and
+// "view_manage" (the viewer may manage this member).
+
+#include "core/json.h"
+#include "widgets/kit/card.h"
+
+#include <functional>
+
+class QLabel;
+
+namespace torvan {
+class LetterAvatar;
+namespace kit {
+class Chip;
+class IconButton;
+}  // namespace kit
+
+namespace groups {
+
+class MemberRow : public kit::Card {
+    Q_OBJECT
+public:
+    explicit MemberRow(const Json& item, QWidget* parent = nullptr);
+    void setItem(const Json& item);
+    const Json& item() const { return _item; }
+
+    QString letter() const;
+    QString name() const;
+    QString subtitle() const;
+    // Null when the viewer may not manage the member.
+    kit::IconButton* menuButton() const;
+    kit::Chip* roleChip() const { return _chip; }
+
+signals:
+    // The management button was pressed; `anchor` is the button.
+    void menuRequested(const torvan::Json& member, QWidget* anchor);
+
+private:
+    Json _item;
+    LetterAvatar* _avatar;
+    QLabel* _name;
+    QLabel* _subtitle;
+    kit::IconButton* _menu;
+    kit::Chip* _chip;
+};
+
+// The avatar letter of a member: the trimmed name's first character in upper case, or "?".
+QString memberLetter(const Json& member);
+
+}  // namespace groups
+}  // namespace torvan

@@ -1,0 +1,224 @@
+#include "screens/groups/team_tab.h"
+
+#include "core/app_controller.h"
+#include "core/async.h"
+#include "screens/groups/dialog_fields.h"
+#include "screens/groups/group_dialogs.h"
+#include "screens/groups/group_view.h"
+#include "screens/groups/invitation_card.h"
+#include "screens/groups/team_values.h"
+#include "widgets/common/app_message.h"
+#include "widgets/common/area_subscription.h"
+#include "widgets/common/empty_state.h"
+#include "widgets/kit/button.h"
+#include "widgets/kit/icon_button.h"
+#include "widgets/kit/keyed_list.h"
+#include "widgets/kit/label.h"
+#include "widgets/kit/pull_to_refresh.h"
+#include "widgets/kit/row_column.h"
+#include "widgets/kit/scroll_page.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace torvan::groups {
+namespace {
+
+constexpr int kContentWidth = 760;
+
+QString selectorText(const Json& group) {
+    return json::displayText(group, "name") + QStringLiteral(" · ") + json::displayText(group, "type_label");
+}
+
+}  // namespace
+
+TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), _controller(controller) {
+    setObjectName(QStringLiteral("team-tab"));
+    _pages = new QStackedWidget(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(_pages);
+
+    _signedOut = new EmptyState(QStringLiteral("groups"), QStringLiteral("Производственные группы"),
+                                QStringLiteral("Войдите, чтобы открыть бригады, участки и назначенные задания."));
+    _signedOut->setObjectName(QStringLiteral("team-signed-out"));
+    _pages->addWidget(_signedOut);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("team-content"));
+    content->setMaximumWidth(kContentWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 24);
+    column->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto* title = new kit::Label(QStringLiteral("Команда и участок"), kit::TextRole::TitleLarge,
+                                 kit::ColorRole::OnSurface, content);
+    title->setObjectName(QStringLiteral("team-title"));
+    titles->addWidget(title);
+    auto* subtitle = new kit::Label(QStringLiteral("Роли, доступ и производственные задания."),
+                                    kit::TextRole::BodyMedium, kit::ColorRole::OnSurfaceVariant, content);
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    header->addLayout(titles, 1);
+    _refreshButton = new kit::IconButton(QStringLiteral("refresh"), QStringLiteral("Обновить"),
+                                         kit::IconButton::Variant::Standard, content);
+    _refreshButton->setObjectName(QStringLiteral("team-refresh"));
+    header->addWidget(_refreshButton, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    _create = new kit::Button(QStringLiteral("add"), QStringLiteral("Создать группу"), kit::Button::Variant::Filled,
+                              content);
+    _create->setObjectName(QStringLiteral("team-create"));
+    _join = new kit::Button(QStringLiteral("key"), QStringLiteral("Ввести код"), kit::Button::Variant::Outlined, content);
+    _join->setObjectName(QStringLiteral("team-join"));
+    buttons->addWidget(_create, 1);
+    buttons->addWidget(_join, 1);
+    column->addLayout(buttons);
+
+    _invitationsColumn = new kit::RowColumn(content);
+    _invitationsColumn->setObjectName(QStringLiteral("team-pending-invitations"));
+    _invitationsColumn->setSpacing(8);
+    column->addWidget(_invitationsColumn);
+
+    _selectorBox = new QWidget(content);
+    auto* selectorColumn = new QVBoxLayout(_selectorBox);
+    selectorColumn->setContentsMargins(0, 0, 0, 0);
+    selectorColumn->setSpacing(4);
+    selectorColumn->addWidget(new kit::Label(QStringLiteral("Производственная группа"), kit::TextRole::BodySmall,
+                                             kit::ColorRole::OnSurfaceVariant, _selectorBox));
+    _selector = new QComboBox(_selectorBox);
+    _selector->setObjectName(QStringLiteral("team-group-select"));
+    _selector->setAccessibleName(QStringLiteral("Производственная группа"));
+    _selector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _selector->setMinimumContentsLength(12);
+    _selector->setMinimumHeight(44);
+    _selector->setStyleSheet(kChoiceBoxStyle);
+    selectorColumn->addWidget(_selector);
+    column->addWidget(_selectorBox);
+
+    _empty = new EmptyState(QStringLiteral("groups"), QStringLiteral("Производственных групп пока нет"));
+    _empty->setObjectName(QStringLiteral("team-empty"));
+    column->addWidget(_empty);
+
+    _group = new GroupView(controller, content);
+    column->addWidget(_group);
+    column->addStretch(1);
+
+    auto* scroll = kit::centredScrollArea(content, QStringLiteral("team-scroll"));
+    _refresh = new kit::PullToRefresh(scroll);
+    _refresh->setObjectName(QStringLiteral("team-refresh-area"));
+    _refresh->setOnRefresh([&controller] { return controller.loadWorkgroups(); });
+    _pages->addWidget(_refresh);
+
+    _invitations = new kit::KeyedList<InvitationCard, Json>(
+        _invitationsColumn, [this]() -> const JsonList& { return _invitationItems; }, kit::recordId,
+        [this](const Json& item) {
+            auto* card = new InvitationCard(item);
+            connect(card, &InvitationCard::decided, this, [this](qint64 id, bool accept) {
+                QPointer<TeamTab> self(this);
+                async::spawn(this, _decideTeamInvitation(id, accept), [self](const ApiException& e) {
+                    if (self) common::showAppMessage(self, e.message, true);
+                });
+            });
+            return card;
+        },
+        [](InvitationCard* card, const Json& item) {
+            card->setItem(item);
+            return true;
+        });
+
+    connect(_refreshButton, &QAbstractButton::clicked, this,
+            [this] { async::spawn(this, _controller.loadWorkgroups()); });
+    const auto dialogError = [](QPointer<TeamTab> self) {
+        return [self](const ApiException& e) {
+            if (self) common::showAppMessage(self, e.message, true);
+        };
+    };
+    connect(_create, &QAbstractButton::clicked, this, [this, dialogError] {
+        async::spawn(this, showCreateWorkgroupDialog(_controller, this), dialogError(this));
+    });
+    connect(_join, &QAbstractButton::clicked, this, [this, dialogError] {
+        async::spawn(this, showJoinWorkgroupDialog(_controller, this), dialogError(this));
+    });
+    connect(_selector, &QComboBox::activated, this, [this](int index) {
+        const qint64 id = _selector->itemData(index).toLongLong();
+        async::spawn(this, _controller.selectWorkgroup(id));
+    });
+
+    common::AreaSubscription::subscribe(this, controller, Areas(Area::Session) | Area::Groups, [this] { sync(); });
+    sync();
+}
+
+TeamTab::~TeamTab() = default;
+
+bool TeamTab::showsSignedOut() const { return _pages->currentWidget() == _signedOut; }
+
+QList<InvitationCard*> TeamTab::invitationCards() const { return _invitations->rows(); }
+
+void TeamTab::sync() {
+    if (!_controller.isSignedIn()) {
+        _pages->setCurrentWidget(_signedOut);
+        return;
+    }
+    _pages->setCurrentWidget(_refresh);
+    const bool loading = _controller.workgroupsLoading();
+    _refreshButton->setBusy(loading);
+
+    const Json& catalog = _controller.workgroupRoleCatalog();
+    _invitationItems.clear();
+    for (Json invitation : _controller.workgroupInvitations()) {
+        invitation["view_role_label"] = json::toStd(_teamRoleLabel(catalog, json::text(invitation, "role")));
+        _invitationItems.push_back(std::move(invitation));
+    }
+    _invitations->sync();
+    _invitationsColumn->setVisible(!_invitationItems.empty());
+
+    _syncSelector();
+    const JsonList& groups = _controller.workgroups();
+    _empty->setVisible(groups.empty() && !loading);
+    const Json& selected = _controller.workgroup();
+    const bool shown = json::optionalInteger(selected, "id").has_value();
+    if (shown) _group->setGroup(selected);
+    _group->setVisible(shown);
+}
+
+void TeamTab::_syncSelector() {
+    const JsonList& groups = _controller.workgroups();
+    _selectorBox->setVisible(!groups.empty());
+    bool same = _selector->count() == int(groups.size());
+    for (int i = 0; same && i < _selector->count(); ++i) {
+        same = _selector->itemData(i).toLongLong() == json::integer(groups[std::size_t(i)], "id") &&
+               _selector->itemText(i) == selectorText(groups[std::size_t(i)]);
+    }
+    const QSignalBlocker blocker(_selector);
+    if (!same) {
+        _selector->clear();
+        for (const Json& group : groups) _selector->addItem(selectorText(group), json::integer(group, "id"));
+    }
+    if (groups.empty()) return;
+    const std::optional<qint64> selected = json::optionalInteger(_controller.workgroup(), "id");
+    const int index = selected ? _selector->findData(*selected) : -1;
+    _selector->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+QCoro::Task<> TeamTab::_decideTeamInvitation(qint64 invitationId, bool accept) {
+    QPointer<TeamTab> self(this);
+    auto deciding = _controller.decideWorkgroupInvitation(invitationId, accept);
+    co_await std::move(deciding);
+    if (self) {
+        common::showAppMessage(self, accept ? QStringLiteral("Приглашение принято")
+                                            : QStringLiteral("Приглашение отклонено"));
+    }
+}
+
+}  // namespace torvan::groups
