@@ -42,8 +42,6 @@ AdminScreen::AdminScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Управление"), QStringLiteral("admin_panel_settings"), parent) {}
 SupportScreen::SupportScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Обратная связь"), QStringLiteral("support_agent"), parent) {}
-WelderWorkspaceScreen::WelderWorkspaceScreen(AppController& controller, QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Рабочий стол сварщика"), QStringLiteral("assignment"), parent) {}
 EngineeringScreen::EngineeringScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Инженерный центр"), QStringLiteral("engineering"), parent) {}
 NormativeScreen::NormativeScreen(AppController& controller, QWidget* parent)

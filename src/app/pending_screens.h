@@ -67,11 +67,6 @@ class SupportScreen : public app::PendingPage {
 public:
     explicit SupportScreen(AppController& controller, QWidget* parent = nullptr);
 };
-class WelderWorkspaceScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    explicit WelderWorkspaceScreen(AppController& controller, QWidget* parent = nullptr);
-};
 class EngineeringScreen : public app::PendingPage {
     Q_OBJECT
 public:

@@ -15,6 +15,7 @@
 #include "screens/publication/publication_detail_screen.h"
 #include "screens/questions/questions_screen.h"
 #include "screens/search/search_screen.h"
+#include "screens/workspace/workspace_screen.h"
 #include "widgets/nav/navigator.h"
 #include "widgets/nav/titled_page.h"
 
@@ -68,7 +69,7 @@ QWidget* makePage(AppController& controller, const nav::Route& route) {
     case Kind::MapDirectory: return new MapDirectoryScreen(controller);
     case Kind::Support: return new SupportScreen(controller);
     case Kind::Notifications: return new notifications::NotificationsScreen(controller);
-    case Kind::WelderWorkspace: return new WelderWorkspaceScreen(controller);
+    case Kind::WelderWorkspace: return new workspace::WelderWorkspaceScreen(controller);
     case Kind::Billing: return new BillingScreen(controller);
     case Kind::Admin: return new AdminScreen(controller);
     case Kind::Conversation: return new messages::MessagesScreen(controller, route.id);
