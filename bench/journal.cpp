@@ -21,7 +21,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -119,6 +119,8 @@ struct Rig {
         QCoro::waitFor(controller->login(QStringLiteral("a@b.ru"), QStringLiteral("pw")));
         QCoro::waitFor(controller->loadWeldingRecords());
         controller->flushNotifications();
+        // Before the screen's own subscription, so its sync is timed too.
+        QObject::connect(controller.get(), &AppController::areasChanged, [this] { notified.start(); });
         screen = std::make_unique<WelderWorkspaceScreen>(*controller);
         screen->resize(560, 960);
         screen->show();
@@ -134,6 +136,7 @@ struct Rig {
     torvan::Preferences preferences;
     std::unique_ptr<AppController> controller;
     std::unique_ptr<WelderWorkspaceScreen> screen;
+    QElapsedTimer notified;  // from the last notification
 };
 
 void showFrame(QWidget* screen) {
@@ -141,8 +144,12 @@ void showFrame(QWidget* screen) {
     screen->repaint();
 }
 
+// A key press and release carrying `c`, as typing sends them.
 void type(QWidget* editor, QChar c) {
-    QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(editor, &release);
 }
 
 // One character typed into the journal's search field, with the 2,000 records on show.
@@ -172,12 +179,10 @@ void kindChange(benchmark::State& state) {
     Rig rig;
     rig.screen->showTab(torvan::workspace::JournalTab);
     rig.settle();
-    QElapsedTimer clock;
     qint64 longest = 0;
-    QObject::connect(rig.controller.get(), &AppController::areasChanged, [&clock] { clock.start(); });
     const auto repaint = QObject::connect(rig.controller.get(), &AppController::changed, [&] {
         showFrame(rig.screen.get());
-        longest = std::max(longest, clock.nsecsElapsed());
+        longest = std::max(longest, rig.notified.nsecsElapsed());
     });
     QComboBox* box = rig.screen->journal()->kindSelect()->comboBox();
     int kind = 0;
@@ -191,7 +196,9 @@ void kindChange(benchmark::State& state) {
         state.ResumeTiming();
         state.SetIterationTime(double(longest) / 1e9);
     }
-    state.counters["rows"] = double(rig.screen->journal()->cards().size());
+    int built = 0;
+    for (auto* card : rig.screen->journal()->cards()) built += card != nullptr;
+    state.counters["rows_built"] = double(built);
     QObject::disconnect(repaint);
 }
 BENCHMARK(kindChange)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -148,6 +148,9 @@ void Journal::_sync() {
         return;
     }
     _pages->setCurrentIndex(1);
+    // The selector shows the filter the list was loaded with (a load without
+    // one, such as the first load after sign-in, resets it).
+    if (_kind->code() != _controller.weldingRecordsKind()) _kind->setCode(_controller.weldingRecordsKind());
     _cards->sync();
     if (_controller.recordsLoading()) {
         _states->showLoading();

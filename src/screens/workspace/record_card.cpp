@@ -69,10 +69,8 @@ RecordCard::RecordCard(const Json& record, QWidget* parent) : kit::Card(kit::Car
     _lock->setColor(QColor::fromRgba(brand::kLockGrey));
     row->addWidget(_lock, 0, Qt::AlignTop);
     contentLayout()->addLayout(row);
-    _menu = new QMenu(this);
-    _menu->setObjectName(QStringLiteral("record-actions"));
     connect(_menuButton, &QAbstractButton::clicked, this,
-            [this] { _menu->popup(_menuButton->mapToGlobal(QPoint(0, _menuButton->height()))); });
+            [this] { menu()->popup(_menuButton->mapToGlobal(QPoint(0, _menuButton->height()))); });
     connect(this, &kit::Card::clicked, this, [this] {
         if (json::isTrue(_record, "can_edit")) emit actionChosen(QStringLiteral("edit"), _record);
     });
@@ -85,18 +83,30 @@ void RecordCard::setRecord(const Json& record) {
     _title->setText(recordTitle(record));
     _subtitle->setText(recordSubtitle(record));
     setAccessibleName(_title->text());
-    _menu->clear();
+    // The menu's entries (and their icons) are made when it is first opened.
+    _menuStale = true;
     const std::vector<MenuEntry> entries = recordMenu(record);
-    for (const MenuEntry& entry : entries) {
-        QAction* action = _menu->addAction(kit::icon(entry.icon, kit::color(this, kit::ColorRole::OnSurfaceVariant)),
-                                           entry.label);
-        action->setObjectName(QStringLiteral("record-action-") + entry.action);
-        connect(action, &QAction::triggered, this,
-                [this, key = entry.action] { emit actionChosen(key, _record); });
-    }
     _menuButton->setVisible(!entries.empty());
     _lock->setVisible(entries.empty());
     setClickable(json::isTrue(record, "can_edit"));
+}
+
+QMenu* RecordCard::menu() {
+    if (!_menu) {
+        _menu = new QMenu(this);
+        _menu->setObjectName(QStringLiteral("record-actions"));
+    }
+    if (_menuStale) {
+        _menuStale = false;
+        _menu->clear();
+        for (const MenuEntry& entry : recordMenu(_record)) {
+            QAction* action = _menu->addAction(
+                kit::icon(entry.icon, kit::color(this, kit::ColorRole::OnSurfaceVariant)), entry.label);
+            action->setObjectName(QStringLiteral("record-action-") + entry.action);
+            connect(action, &QAction::triggered, this, [this, key = entry.action] { emit actionChosen(key, _record); });
+        }
+    }
+    return _menu;
 }
 
 QString RecordCard::title() const { return _title->text(); }
@@ -105,7 +115,7 @@ QString RecordCard::subtitle() const { return _subtitle->text(); }
 QStringList RecordCard::menuTexts() const {
     QStringList texts;
     if (_menuButton->isHidden()) return texts;
-    for (QAction* action : _menu->actions()) texts << action->text();
+    for (const MenuEntry& entry : recordMenu(_record)) texts << entry.label;
     return texts;
 }
 

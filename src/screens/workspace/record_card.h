@@ -29,7 +29,8 @@ public:
     QString subtitle() const;
     // The menu's entries in order; empty when the lock shows instead.
     QStringList menuTexts() const;
-    QMenu* menu() const { return _menu; }
+    // Made when first asked for (a click on the menu button), for the record on show.
+    QMenu* menu();
     kit::IconButton* menuButton() const { return _menuButton; }
     kit::IconView* lockIcon() const { return _lock; }
     RecordAvatar* avatar() const { return _avatar; }
@@ -45,7 +46,8 @@ private:
     kit::Label* _subtitle;
     kit::IconButton* _menuButton;
     kit::IconView* _lock;
-    QMenu* _menu;
+    QMenu* _menu = nullptr;
+    bool _menuStale = true;
 };
 
 // The round mark of a record: colours by state, icon by kind.

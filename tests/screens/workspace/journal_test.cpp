@@ -167,6 +167,13 @@ void JournalTest::kindAndSearchAskTheService() {
     QTest::keyClick(search, Qt::Key_Return);
     QTRY_COMPARE(lastTarget(s, kRecords), QStringLiteral("/api/welding-records"));
     QCOMPARE(s.rig.service.requestsTo(kRecords).size(), 3);
+    // A load without a filter from elsewhere (a sign-in) shows in the selector.
+    chooseKind(s, 1);
+    QTRY_COMPARE(s.rig.service.requestsTo(kRecords).size(), 4);
+    runTask(s.rig.controller->loadWeldingRecords());
+    s.rig.controller->flushNotifications();
+    QCOMPARE(s.journal()->kind(), QString());
+    QCOMPARE(s.journal()->kindSelect()->comboBox()->currentText(), QStringLiteral("Все записи"));
 }
 
 void JournalTest::failedReloadKeepsTheList() {

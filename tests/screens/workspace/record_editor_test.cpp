@@ -1,6 +1,7 @@
 #include "screens/workspace/option_select.h"
 #include "screens/workspace/readiness_panel.h"
 #include "widgets/kit/button.h"
+#include "widgets/kit/date_picker.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/message_bar.h"
@@ -48,6 +49,7 @@ private slots:
     void heatInputFollowsTyping_data();
     void heatInputFollowsTyping();
     void numericFieldsDropOtherCharacters();
+    void dateFieldOpensThePicker();
     void bodyHasTheTwentySixKeys_data();
     void bodyHasTheTwentySixKeys();
     void objectOrJointIsRequired();
@@ -118,6 +120,28 @@ void RecordEditorTest::numericFieldsDropOtherCharacters() {
     QCOMPARE(s.field("thickness_mm")->text(), QStringLiteral("12,5"));
     s.type("welding_position", QStringLiteral("PF 1"));
     QCOMPARE(s.field("welding_position")->text(), QStringLiteral("PF 1"));
+}
+
+void RecordEditorTest::dateFieldOpensThePicker() {
+    WorkspaceRig s(false);
+    s.screen->showTab(workspace::EditorTab);
+    s.field("record_date")->setText(QStringLiteral("2026-02-03"));
+    for (bool choose : {false, true}) {
+        QTest::mouseClick(s.field("record_date"), Qt::LeftButton);
+        kit::DatePicker* picker = nullptr;
+        QTRY_VERIFY((picker = s.editor()->findChild<kit::DatePicker*>()) && picker->isVisible());
+        QCOMPARE(picker->selectedDate(), QDate(2026, 2, 3));
+        QCOMPARE(picker->firstDate(), QDate(2000, 1, 1));
+        QCOMPARE(picker->lastDate(), QDate::currentDate().addDays(365));
+        if (choose) {
+            picker->setSelectedDate(QDate(2025, 11, 9));
+            picker->accept();
+        } else {
+            picker->reject();
+        }
+        QTRY_VERIFY(!s.editor()->findChild<kit::DatePicker*>());
+    }
+    QCOMPARE(s.field("record_date")->text(), QStringLiteral("2025-11-09"));
 }
 
 void RecordEditorTest::bodyHasTheTwentySixKeys_data() {
