@@ -36,8 +36,6 @@ MarketScreen::MarketScreen(AppController& controller, QWidget* parent)
 JobsScreen::JobsScreen(AppController& controller, QWidget* parent)
     : PendingBody(controller, QStringLiteral("work"), parent) {}
 
-WelderWorkspaceScreen::WelderWorkspaceScreen(AppController& controller, QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Рабочий стол сварщика"), QStringLiteral("assignment"), parent) {}
 EngineeringScreen::EngineeringScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Инженерный центр"), QStringLiteral("engineering"), parent) {}
 NormativeScreen::NormativeScreen(AppController& controller, QWidget* parent)

@@ -52,11 +52,6 @@ public:
 };
 
 // Pages.
-class WelderWorkspaceScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    explicit WelderWorkspaceScreen(AppController& controller, QWidget* parent = nullptr);
-};
 class EngineeringScreen : public app::PendingPage {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "screens/compose/compose_screen.h"
 #include "screens/entertainment/entertainment_screen.h"
 #include "screens/feed/feed_screen.h"
+#include "screens/groups/team_tab.h"
 #include "screens/messages/messages_screen.h"
 #include "screens/news/news_screen.h"
 #include "screens/notifications/notifications_screen.h"
@@ -18,6 +19,7 @@
 #include "screens/questions/questions_screen.h"
 #include "screens/search/search_screen.h"
 #include "screens/support/support_screen.h"
+#include "screens/workspace/workspace_screen.h"
 #include "widgets/nav/navigator.h"
 #include "widgets/nav/titled_page.h"
 
@@ -71,7 +73,10 @@ QWidget* makePage(AppController& controller, const nav::Route& route) {
     case Kind::MapDirectory: return new MapDirectoryScreen(controller);
     case Kind::Support: return new support::SupportScreen(controller);
     case Kind::Notifications: return new notifications::NotificationsScreen(controller);
-    case Kind::WelderWorkspace: return new WelderWorkspaceScreen(controller);
+    case Kind::WelderWorkspace:
+        return new workspace::WelderWorkspaceScreen(controller, [](workspace::Tab tab, AppController& c) -> QWidget* {
+            return tab == workspace::TeamTab ? new groups::TeamTab(c) : nullptr;
+        });
     case Kind::Billing: return new BillingScreen(controller);
     case Kind::Admin: return new admin::AdminScreen(controller);
     case Kind::Conversation: return new messages::MessagesScreen(controller, route.id);

@@ -99,6 +99,10 @@ public:
     const Json& workgroupTypes() const { return _workgroupTypes; }
     bool defectsLoading() const { return _defects.loading; }
     bool recordsLoading() const { return _records.loading; }
+    // The filter of the last load of the weld records; the reloads after a
+    // save, a void or a delete keep it, so the list stays what its filter says.
+    const QString& weldingRecordsKind() const { return _recordsKind; }
+    const QString& weldingRecordsSearch() const { return _recordsSearch; }
     bool projectsLoading() const { return _projects.loading; }
     bool dashboardLoading() const { return _dashboard.loading; }
     bool workgroupsLoading() const { return _workgroups.loading; }
@@ -200,6 +204,8 @@ public:
     QCoro::Task<> loadWelderDashboard();
     QCoro::Task<Json> loadWeldingRecord(qint64 id);
     // `media` holds the paths of picked files; at most six are uploaded.
+    // Once the record exists, a failed upload or reload raises MediaUploadError
+    // carrying it, so the caller saves that record again instead of a new one.
     QCoro::Task<Json> saveWeldingRecord(Json body, QStringList media,
                                         std::optional<qint64> id = std::nullopt);
     QCoro::Task<> voidWeldingRecord(qint64 id, QString reason);
@@ -401,6 +407,8 @@ private:
     QMap<qint64, JsonList> _vacancyApplications;
     ListState<> _defects;
     ListState<> _records;
+    QString _recordsKind;
+    QString _recordsSearch;
     ListState<> _projects;
     ListState<Json> _dashboard{{}, Json::object()};
     ListState<> _workgroups;
@@ -421,6 +429,7 @@ private:
     // The bodies of the list loads run by _trackLoad: each stores its answer
     // unless the session that asked has ended.
     QCoro::Task<> _fetchWeldingRecords(QString path, quint64 generation);
+    QCoro::Task<> _reloadWeldingRecords();
     QCoro::Task<> _fetchWelderDashboard(quint64 generation);
     QCoro::Task<> _fetchWeldingDefects(QString path);
     QCoro::Task<> _fetchWeldingProjects(quint64 generation);

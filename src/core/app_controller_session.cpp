@@ -141,6 +141,8 @@ void AppController::_clearUserData() {
     _notifications.clear();
     _conversations.clear();
     _records = {};
+    _recordsKind.clear();
+    _recordsSearch.clear();
     _projects = {};
     _dashboard = {{}, Json::object()};
     _workgroups = {};

@@ -23,12 +23,21 @@ QCoro::Task<> AppController::loadWeldingRecords(QString kind, QString search) {
         _notify(Area::Workspace);
         co_return;
     }
+    _recordsKind = kind;
+    _recordsSearch = search.trimmed();
     const QString path = QStringLiteral("/welding-records")
-                         + json::queryString({{"kind", kind}, {"search", search.trimmed()}});
+                         + json::queryString({{"kind", kind}, {"search", _recordsSearch}});
     const quint64 generation = _sessionGeneration;
     auto loading = _trackLoad(&_records, Area::Workspace, true,
                               [this, path, generation] { return _fetchWeldingRecords(path, generation); });
     co_await std::move(loading);
+}
+
+QCoro::Task<> AppController::_reloadWeldingRecords() {
+    // Copies: the load stores the filter again while it runs.
+    const QString kind = _recordsKind;
+    const QString search = _recordsSearch;
+    co_await loadWeldingRecords(kind, search);
 }
 
 QCoro::Task<> AppController::_fetchWeldingRecords(QString path, quint64 generation) {
@@ -75,16 +84,29 @@ QCoro::Task<Json> AppController::saveWeldingRecord(Json body, QStringList media,
     }
     const Json item = json::object(answer, "item");
 
+    // From here on the record exists: a failure carries it to the caller.
     const QStringList photos = media.mid(0, kMaxRecordPhotos);
+    int uploaded = 0;
     if (!photos.isEmpty()) {
         // Photos go to the saved record only; without its id there is nowhere to put them.
         if (!json::isNumber(item, "id")) throw ApiException::malformed();
         const QString mediaPath = recordPath(json::integer(item, "id")) + QStringLiteral("/media");
-        for (const QString& photo : photos) co_await _api.upload(mediaPath, photo);
+        for (const QString& photo : photos) {
+            try {
+                co_await _api.upload(mediaPath, photo);
+            } catch (const ApiException& e) {
+                throw MediaUploadError(e, item, uploaded);
+            }
+            ++uploaded;
+        }
     }
 
-    co_await loadWeldingRecords();
-    co_await loadWelderDashboard();
+    try {
+        co_await _reloadWeldingRecords();
+        co_await loadWelderDashboard();
+    } catch (const ApiException& e) {
+        throw MediaUploadError(e, item, uploaded);
+    }
     co_return item;
 }
 
@@ -92,12 +114,12 @@ QCoro::Task<> AppController::voidWeldingRecord(qint64 id, QString reason) {
     Json body = Json::object();
     body["reason"] = json::toStd(reason.trimmed());
     co_await _api.postJson(recordPath(id) + QStringLiteral("/void"), std::move(body));
-    co_await async::whenAllSettled(loadWeldingRecords(), loadWelderDashboard());
+    co_await async::whenAllSettled(_reloadWeldingRecords(), loadWelderDashboard());
 }
 
 QCoro::Task<> AppController::deleteWeldingRecord(qint64 id) {
     co_await _api.deleteJson(recordPath(id));
-    co_await async::whenAllSettled(loadWeldingRecords(), loadWelderDashboard());
+    co_await async::whenAllSettled(_reloadWeldingRecords(), loadWelderDashboard());
 }
 
 }  // namespace torvan

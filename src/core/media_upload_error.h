@@ -1,7 +1,8 @@
 #pragma once
 // Raised when a record was created or saved on the service but one of its
-// files did not go up. The record exists: callers must not send it again,
-// only the files from `uploadedFiles` on.
+// files did not go up (or, for a weld record, the lists after it could not be
+// reloaded). The record exists: callers must not send it again, only the
+// files from `uploadedFiles` on.
 
 #include "core/api_exception.h"
 #include "core/json.h"
@@ -17,6 +18,9 @@ struct MediaUploadError : ApiException {
                        cause.correlationId),
           record(std::move(savedRecord)),
           uploadedFiles(uploaded) {}
+    // The cause's message as it is.
+    MediaUploadError(const ApiException& cause, Json savedRecord, int uploaded)
+        : ApiException(cause), record(std::move(savedRecord)), uploadedFiles(uploaded) {}
 };
 
 }  // namespace torvan

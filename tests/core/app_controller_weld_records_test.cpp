@@ -31,6 +31,10 @@ private slots:
     void voidAndDeleteReloadBoth_data();
     void voidAndDeleteReloadBoth();
     void failedChangeReloadsNothing();
+    void saveReloadsWithTheLastFilter();
+    void failureAfterTheRecordExistsCarriesIt_data();
+    void failureAfterTheRecordExistsCarriesIt();
+    void signOutForgetsTheFilter();
     void loadRecordReturnsTheItem();
     void dashboardLoadReplacesAndCaches();
     void failedDashboardKeepsThePrevious();
@@ -170,8 +174,8 @@ void AppControllerWeldRecordsTest::voidAndDeleteReloadBoth() {
     signInWithFreshLists(rig);
     rig.script.answer("POST", "/api/welding-records/15/void", jsonAnswer(Json::object()));
     rig.script.answer("DELETE", "/api/welding-records/15", FakeAnswer::empty());
-    // Reloads carry no filters even after a filtered load.
-    runTask(rig.controller->loadWeldingRecords(QStringLiteral("weld_log"), QStringLiteral("С-1")));
+    // The reload keeps the filter of the last load.
+    runTask(rig.controller->loadWeldingRecords(QStringLiteral("weld_log"), QStringLiteral(" С-1 ")));
     rig.service.clearRequests();
 
     if (voiding) {
@@ -183,7 +187,9 @@ void AppControllerWeldRecordsTest::voidAndDeleteReloadBoth() {
     QStringList sent = sentRequests(rig);
     QCOMPARE(sent.takeFirst(), request);
     sent.sort();
-    QCOMPARE(sent, QStringList({"GET /api/welder-dashboard", "GET /api/welding-records"}));
+    QCOMPARE(sent, QStringList({"GET /api/welder-dashboard",
+                                "GET /api/welding-records?kind=weld_log&search=%D0%A1-1"}));
+    QCOMPARE(rig.controller->weldingRecordsKind(), QStringLiteral("weld_log"));
     QCOMPARE(bodyText(rig.service.requests().first()), body);
     QCOMPARE(dump(rig.controller->weldingRecords()), dump(R"([{"id":77}])"));
     QCOMPARE(dump(rig.controller->welderDashboard()), dump(R"({"shifts":3})"));
@@ -198,6 +204,70 @@ void AppControllerWeldRecordsTest::failedChangeReloadsNothing() {
     QVERIFY_THROWS_EXCEPTION(ApiException, runTask(rig.controller->saveWeldingRecord(Json::object(), {})));
     QCOMPARE(sentRequests(rig), QStringList({"DELETE /api/welding-records/15", "POST /api/welding-records"}));
     QCOMPARE(dump(rig.controller->weldingRecords()), dump(R"([{"id":41}])"));
+}
+
+void AppControllerWeldRecordsTest::saveReloadsWithTheLastFilter() {
+    ControllerRig rig;
+    signInWithFreshLists(rig);
+    rig.script.answer("POST", "/api/welding-records", jsonAnswer(Json{{"item", {{"id", 77}}}}));
+    runTask(rig.controller->loadWeldingRecords(QStringLiteral("procedure_draft"), QString()));
+    rig.service.clearRequests();
+    runTask(rig.controller->saveWeldingRecord(Json::object(), {}));
+    QCOMPARE(sentRequests(rig), QStringList({"POST /api/welding-records",
+                                             "GET /api/welding-records?kind=procedure_draft",
+                                             "GET /api/welder-dashboard"}));
+}
+
+void AppControllerWeldRecordsTest::failureAfterTheRecordExistsCarriesIt_data() {
+    QTest::addColumn<bool>("uploadFails");
+    QTest::addColumn<int>("uploaded");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("second upload") << true << 1 << QStringLiteral("Файл слишком большой");
+    QTest::newRow("reload") << false << 2 << QStringLiteral("Сбой списка");
+}
+
+void AppControllerWeldRecordsTest::failureAfterTheRecordExistsCarriesIt() {
+    QFETCH(bool, uploadFails);
+    QFETCH(int, uploaded);
+    QFETCH(QString, message);
+    ControllerRig rig;
+    signInWithFreshLists(rig);
+    rig.script.answer("POST", "/api/welding-records", jsonAnswer(Json{{"item", {{"id", 91}}}}));
+    int uploads = 0;
+    rig.script.answer("POST", "/api/welding-records/91/media", [&](const RecordedRequest&) {
+        return uploadFails && ++uploads == 2 ? jsonAnswer(Json{{"message", "Файл слишком большой"}}, 413)
+                                             : jsonAnswer(Json::object());
+    });
+    if (!uploadFails) {
+        rig.script.answer("GET", "/api/welding-records", jsonAnswer(Json{{"message", "Сбой списка"}}, 500));
+    }
+    QStringList photos;
+    for (int i = 1; i <= 2; ++i) {
+        const QString path = rig.dir.filePath(QStringLiteral("w%1.jpg").arg(i));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        photos << path;
+    }
+    try {
+        runTask(rig.controller->saveWeldingRecord(Json::object(), photos));
+        QFAIL("the failure was not passed on");
+    } catch (const MediaUploadError& e) {
+        QCOMPARE(e.message, message);
+        QCOMPARE(json::integer(e.record, "id"), qint64(91));
+        QCOMPARE(e.uploadedFiles, uploaded);
+    }
+    QCOMPARE(rig.service.requestsTo(QStringLiteral("/api/welding-records")).first().method, QByteArray("POST"));
+}
+
+void AppControllerWeldRecordsTest::signOutForgetsTheFilter() {
+    ControllerRig rig;
+    signInWithFreshLists(rig);
+    runTask(rig.controller->loadWeldingRecords(QStringLiteral("weld_log"), QStringLiteral("шов")));
+    rig.script.answer("POST", "/api/auth/logout", FakeAnswer::empty());
+    runTask(rig.controller->logout());
+    QVERIFY(rig.controller->weldingRecordsKind().isEmpty());
+    QVERIFY(rig.controller->weldingRecordsSearch().isEmpty());
 }
 
 void AppControllerWeldRecordsTest::loadRecordReturnsTheItem() {

@@ -25,36 +25,38 @@ private slots:
 void UploadFileErrorTest::unreadableFileIsAServiceError_data() {
     QTest::addColumn<Upload>("upload");
     QTest::addColumn<QString>("lead");
+    QTest::addColumn<bool>("carriesRecord");  // the record was saved before the file failed
     QTest::newRow("publication photo") << Upload([](AppController& c, QString file) {
         return async::discard(c.createPublication(Json{{"type", "question"}}, {file}));
-    }) << QStringLiteral("Публикация создана, но не все фото загружены. ");
+    }) << QStringLiteral("Публикация создана, но не все фото загружены. ") << true;
     QTest::newRow("edited publication photo") << Upload([](AppController& c, QString file) {
         return async::discard(c.updatePublication(9, Json{{"type", "question"}}, {file}));
-    }) << QStringLiteral("Изменения сохранены, но не все фото загружены. ");
+    }) << QStringLiteral("Изменения сохранены, но не все фото загружены. ") << true;
     QTest::newRow("answer photo") << Upload([](AppController& c, QString file) {
         return c.addAnswer(9, QStringLiteral("Ответ"), {file});
-    }) << QStringLiteral("Ответ опубликован, но не все фото загружены. ");
+    }) << QStringLiteral("Ответ опубликован, но не все фото загружены. ") << true;
     QTest::newRow("weld record photo") << Upload([](AppController& c, QString file) {
         return async::discard(c.saveWeldingRecord(Json{{"kind", "weld_log"}}, {file}));
-    }) << QString();
+    }) << QString() << true;
     QTest::newRow("message attachment") << Upload([](AppController& c, QString file) {
         return c.sendMessageAttachment(4, file);
-    }) << QString();
+    }) << QString() << false;
     QTest::newRow("project document") << Upload([](AppController& c, QString file) {
         return async::discard(c.uploadWeldingProjectDocument(51, file, QStringLiteral("№ 1"), QStringLiteral("Акт"),
                                                              QStringLiteral("act")));
-    }) << QString();
+    }) << QString() << false;
     QTest::newRow("engineering deliverable") << Upload([](AppController& c, QString file) {
         return async::discard(c.uploadEngineeringDeliverable(3, file, QStringLiteral("Описание"), QStringLiteral("Карта")));
-    }) << QString();
+    }) << QString() << false;
     QTest::newRow("professional document") << Upload([](AppController& c, QString file) {
         return c.uploadProfessionalDocument(file, QStringLiteral("Удостоверение"), QStringLiteral("certificate"));
-    }) << QString();
+    }) << QString() << false;
 }
 
 void UploadFileErrorTest::unreadableFileIsAServiceError() {
     QFETCH(Upload, upload);
     QFETCH(QString, lead);
+    QFETCH(bool, carriesRecord);
     ControllerRig rig;
     rig.signIn(userRecord(7));
     // Whatever is asked besides the file answers as a stored record with an id.
@@ -67,7 +69,7 @@ void UploadFileErrorTest::unreadableFileIsAServiceError() {
     } catch (const ApiException& e) {
         QCOMPARE(e.message, lead + QStringLiteral("Не удалось открыть файл: gone.jpg"));
         QCOMPARE(e.statusCode, 0);
-        QCOMPARE(dynamic_cast<const MediaUploadError*>(&e) != nullptr, !lead.isEmpty());
+        QCOMPARE(dynamic_cast<const MediaUploadError*>(&e) != nullptr, carriesRecord);
     }
     for (const RecordedRequest& request : rig.service.requests()) {
         QVERIFY2(request.parts.isEmpty(), qPrintable(request.target));

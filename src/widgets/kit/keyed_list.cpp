@@ -57,6 +57,9 @@ void KeyedRows::followScrollArea(QAbstractScrollArea* area, int aheadPx) {
 void KeyedRows::_onScrolled(bool byUser) {
     // The bar's range follows new rows once they are laid out, which calls
     // this again; so one batch is added per call.
+    // A list hidden in its own place (a loading view on show instead) is
+    // not near its end, however short the area has become.
+    if (_column->isHidden()) return;
     const QScrollBar* bar = _area->verticalScrollBar();
     const int left = _fromEnd ? bar->value() - bar->minimum() : bar->maximum() - bar->value();
     if (left >= _aheadPx) return;

@@ -66,6 +66,7 @@ public:
 
     // Follows `area`'s vertical scroll bar: within `aheadPx` of the end it shows
     // the next batch, and with every item built a scroll there says nearEnd().
+    // While the column itself is hidden, nothing is added.
     void followScrollArea(QAbstractScrollArea* area, int aheadPx);
 
     // Brings the rows in step with the items.

@@ -1,0 +1,81 @@
+#pragma once
+// The welder's private journal: the privacy banner, the search through the
+// service, the kind filter, the CSV copy and one card per record of the
+// controller's list; voiding with a reason and deleting a draft. Signed out
+// it is the invitation to sign in.
+
+#include "core/json.h"
+
+#include <QWidget>
+#include <qcorotask.h>
+
+class QStackedWidget;
+
+namespace torvan {
+
+class AppController;
+class EmptyState;
+
+namespace kit {
+class IconButton;
+class LoadStateView;
+class PullToRefresh;
+class RowColumn;
+class TextField;
+template <class Row, class Item>
+class KeyedList;
+}  // namespace kit
+
+namespace workspace {
+
+class OptionSelect;
+class RecordCard;
+class SignInHint;
+
+class Journal : public QWidget {
+    Q_OBJECT
+public:
+    explicit Journal(AppController& controller, QWidget* parent = nullptr);
+
+    // Loads the list with the chosen kind and the search field's text.
+    QCoro::Task<> reload();
+    QCoro::Task<> voidRecord(Json record);
+    QCoro::Task<> deleteRecord(Json record);
+    // The controller's records as CSV on the clipboard.
+    void copyCsv();
+
+    QString kind() const;
+    kit::TextField* searchField() const { return _search; }
+    OptionSelect* kindSelect() const { return _kind; }
+    kit::IconButton* exportButton() const { return _export; }
+    kit::LoadStateView* states() const { return _states; }
+    EmptyState* emptyState() const { return _empty; }
+    SignInHint* signInHint() const { return _hint; }
+    kit::PullToRefresh* refreshArea() const { return _refresh; }
+    QList<RecordCard*> cards() const;
+    bool showsHint() const;
+
+signals:
+    void editRequested(const torvan::Json& record);
+    void passportRequested();
+    void signInRequested();
+
+private:
+    void _sync();
+    void _onAction(const QString& action, const Json& record);
+
+    AppController& _controller;
+    QStackedWidget* _pages;
+    SignInHint* _hint;
+    kit::PullToRefresh* _refresh;
+    kit::TextField* _search;
+    OptionSelect* _kind;
+    kit::IconButton* _export;
+    kit::LoadStateView* _states;
+    EmptyState* _empty;
+    kit::RowColumn* _column;
+    kit::KeyedList<RecordCard, Json>* _cards;
+};
+
+}  // namespace workspace
+}  // namespace torvan

@@ -1,0 +1,184 @@
+#include "screens/workspace/later_tabs.h"
+#include "screens/workspace/readiness_panel.h"
+#include "widgets/kit/app_bar.h"
+#include "screens/workspace/sign_in_hint.h"
+#include "widgets/kit/tab_bar.h"
+#include "widgets/theme_widgets.h"
+#include "workspace_test_support.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace torvan;
+using namespace torvan::test;
+
+namespace {
+
+const QString kRecords = QStringLiteral("/api/welding-records");
+const QString kDefects = QStringLiteral("/api/welding-reference/defects");
+
+QStringList sentPaths(const ControllerRig& rig) {
+    QStringList paths;
+    for (const auto& request : rig.service.requests()) paths << request.path();
+    return paths;
+}
+
+}  // namespace
+
+class WorkspaceScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        theme::apply(*qApp, theme::Brightness::Light);
+        kit::BottomSheet::setAnimationDuration(0);
+    }
+    void sevenTabsInOrder();
+    void firstLoadFillsWhatIsMissing_data();
+    void firstLoadFillsWhatIsMissing();
+    void failedCatalogueEndsTheFirstLoad();
+    void signedOutTabsStillWork();
+    void screenshots_data();
+    void screenshots();
+};
+
+void WorkspaceScreenTest::sevenTabsInOrder() {
+    WorkspaceRig s;
+    kit::TabBar* tabs = s.screen->tabBar();
+    QStringList labels;
+    for (int i = 0; i < tabs->count(); ++i) labels << tabs->tab(i)->text();
+    QCOMPARE(labels, QStringList({"Сегодня", "Техлист", "Журнал", "Паспорта", "Дефекты", "Расчеты", "Команда"}));
+    QCOMPARE(s.screen->currentTab(), 0);
+    QTest::mouseClick(tabs->tab(2), Qt::LeftButton);
+    QVERIFY(s.journal()->isVisible());
+    QCOMPARE(s.screen->appBar()->findChild<QAbstractButton*>(QStringLiteral("workspace-new-record"))->toolTip(),
+             QStringLiteral("Новая запись"));
+}
+
+void WorkspaceScreenTest::firstLoadFillsWhatIsMissing_data() {
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("recordsHeld");
+    QTest::addColumn<bool>("defectsHeld");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("signed out") << false << false << false << QStringList{kDefects};
+    QTest::newRow("everything held") << true << true << true << QStringList();
+    QTest::newRow("catalogue missing") << true << true << false << QStringList{kDefects};
+    QTest::newRow("records missing") << true << false << true << QStringList{kRecords};
+}
+
+void WorkspaceScreenTest::firstLoadFillsWhatIsMissing() {
+    QFETCH(bool, signedIn);
+    QFETCH(bool, recordsHeld);
+    QFETCH(bool, defectsHeld);
+    QFETCH(QStringList, paths);
+    ControllerRig rig;
+    rig.script.answer("GET", kDefects, jsonAnswer(listOf({Json{{"code", "2011"}}})));
+    if (signedIn) {
+        scriptUserLoads(rig.script);
+        rig.userLoadsScripted = true;
+        rig.script.answer("GET", QStringLiteral("/api/workgroups"), jsonAnswer(listOf({Json{{"id", 3}}})));
+        if (!recordsHeld) rig.script.answer("GET", kRecords, jsonAnswer(listOf({})));
+        rig.signIn(userRecord(7));
+    }
+    if (defectsHeld) runTask(rig.controller->loadWeldingDefects());
+    QTRY_VERIFY(!rig.controller->recordsLoading() && !rig.controller->workgroupsLoading());
+    rig.service.clearRequests();
+    Navigator navigator;
+    navigator.setRoot(new workspace::WelderWorkspaceScreen(*rig.controller));
+    navigator.show();
+    QTest::qWait(200);
+    QTRY_VERIFY(!rig.controller->recordsLoading() && !rig.controller->defectsLoading());
+    QCOMPARE(sentPaths(rig), paths);
+}
+
+void WorkspaceScreenTest::failedCatalogueEndsTheFirstLoad() {
+    ControllerRig rig;
+    scriptUserLoads(rig.script);
+    rig.userLoadsScripted = true;
+    rig.script.answer("GET", kRecords, jsonAnswer(listOf({})));
+    rig.signIn(userRecord(7));
+    rig.script.answer("GET", kDefects, jsonAnswer(Json{{"message", "Справочник недоступен"}}, 503));
+    rig.service.clearRequests();
+    Navigator navigator;
+    auto* screen = new workspace::WelderWorkspaceScreen(*rig.controller);
+    navigator.setRoot(screen);
+    navigator.show();
+    QTRY_COMPARE(shownMessage(screen), QStringLiteral("Справочник недоступен"));
+    QTest::qWait(100);
+    QCOMPARE(sentPaths(rig), QStringList{kDefects});
+}
+
+void WorkspaceScreenTest::signedOutTabsStillWork() {
+    WorkspaceRig s(false);
+    auto* today = s.screen->tabBody(workspace::TodayTab)->findChild<workspace::SignInHint*>();
+    QVERIFY(today && today->isVisible());
+    s.screen->showTab(workspace::EditorTab);
+    s.type("material", QStringLiteral("Сталь 20"));
+    QCOMPARE(s.field("material")->text(), QStringLiteral("Сталь 20"));
+    s.screen->showTab(workspace::JournalTab);
+    QVERIFY(s.journal()->showsHint());
+    // Signing in while the page is open turns the hints into content.
+    scriptUserLoads(s.rig.script);
+    s.rig.userLoadsScripted = true;
+    s.rig.signIn(userRecord(7));
+    QTRY_VERIFY(!s.journal()->showsHint());
+    QVERIFY(!today->isVisible());
+    QCOMPARE(s.field("material")->text(), QStringLiteral("Сталь 20"));
+}
+
+void WorkspaceScreenTest::screenshots_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void WorkspaceScreenTest::screenshots() {
+    QFETCH(bool, dark);
+    const QString suffix = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
+    theme::apply(*qApp, dark ? theme::Brightness::Dark : theme::Brightness::Light);
+    Json linked = weldRecord(42);
+    linked["linked_project"] = Json{{"id", 2}};
+    linked["heat_input_kj_mm"] = 0.691;
+    linked["media_count"] = 2;
+    linked["revision"] = 3;
+    Json voided = weldRecord(43);
+    voided["voided"] = true;
+    voided["void_reason"] = "Ошибка в марке стали";
+    voided["can_edit"] = false;
+    voided["can_void"] = false;
+    Json draft = weldRecord(44, "procedure_draft");
+    draft["readiness_status"] = "blocked";
+    draft["readiness_completed"] = 5;
+    Json locked = weldRecord(45);
+    locked["can_edit"] = false;
+    locked["can_void"] = false;
+    locked["joint_number"] = "";
+    WorkspaceRig s(true, {linked, voided, draft, locked});
+    s.screen->showTab(workspace::EditorTab);
+    s.type("object_name", QStringLiteral("Эстакада 2, опора 14"));
+    s.type("joint_number", QStringLiteral("С-14"));
+    s.type("current_a", QStringLiteral("180"));
+    s.type("voltage_v", QStringLiteral("24"));
+    s.type("travel_speed_mm_min", QStringLiteral("300"));
+    for (const char* key : {"qualification", "wps", "equipment"}) {
+        s.editor()->readiness()->checkBox(QString::fromLatin1(key))->click();
+    }
+    QApplication::processEvents();
+    saveScreenshot(&s.navigator, QStringLiteral("workspace_editor") + suffix);
+    auto* scroll = s.editor()->findChild<QScrollArea*>(QStringLiteral("editor-scroll"));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+    saveScreenshot(&s.navigator, QStringLiteral("workspace_editor_middle") + suffix);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    saveScreenshot(&s.navigator, QStringLiteral("workspace_editor_end") + suffix);
+    s.screen->showTab(workspace::JournalTab);
+    QTRY_COMPARE(s.journal()->cards().size(), 4);
+    QApplication::processEvents();
+    saveScreenshot(&s.navigator, QStringLiteral("workspace_journal") + suffix);
+    theme::apply(*qApp, theme::Brightness::Light);
+}
+
+QTEST_MAIN(WorkspaceScreenTest)
+#include "workspace_screen_test.moc"
