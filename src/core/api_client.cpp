@@ -51,8 +51,9 @@ QCoro::Task<Json> decodeOnWorker(QByteArray body, QByteArray contentType) {
         Json answer;
         std::exception_ptr failure;
     };
-    // Handed back by pointer: the awaited future's result is copied out.
-    const std::shared_ptr<Decoded> decoded = co_await QtConcurrent::run([body, contentType] {
+    // Handed back by pointer: the awaited future's result is copied out. The
+    // future is a named value: g++ 12 mishandles a temporary awaited in place.
+    QFuture<std::shared_ptr<Decoded>> work = QtConcurrent::run([body, contentType] {
         auto result = std::make_shared<Decoded>();
         try {
             result->answer = decodeJsonAnswer(body, contentType);
@@ -61,6 +62,7 @@ QCoro::Task<Json> decodeOnWorker(QByteArray body, QByteArray contentType) {
         }
         return result;
     });
+    const std::shared_ptr<Decoded> decoded = co_await work;
     if (decoded->failure) std::rethrow_exception(decoded->failure);
     co_return std::move(decoded->answer);
 }

@@ -143,10 +143,23 @@ const HitTile::Shape& HitTile::_shapeFor(int width) const {
     Shape shape;
     shape.width = width;
     const int textWidth = _textWidth(width);
-    shape.title = QFontMetrics(kit::font(kit::TextRole::TitleSmall)).elidedText(_title, Qt::ElideRight, textWidth);
+    // Texts are shaped once: a width that still holds the whole title, or the
+    // whole subtitle on one line, takes them as they are.
+    const QFontMetrics titleMetrics(kit::font(kit::TextRole::TitleSmall));
+    if (_titleWidth < 0) _titleWidth = titleMetrics.horizontalAdvance(_title);
+    shape.title = _titleWidth <= textWidth ? _title : titleMetrics.elidedText(_title, Qt::ElideRight, textWidth);
     // The mark sits right after the name, so the subtitle may use its room.
     const int subtitleWidth = _verified ? textWidth + kMarkGap + kMarkSize : textWidth;
-    shape.subtitle = common::clampLines(_subtitle, kit::font(kit::TextRole::BodyMedium), subtitleWidth, _lines).lines;
+    if (_oneLineWidth >= 0 && subtitleWidth >= _oneLineWidth) {
+        shape.subtitle = QStringList{_subtitle};
+    } else {
+        const common::ClampedLines lines =
+            common::clampLines(_subtitle, kit::font(kit::TextRole::BodyMedium), subtitleWidth, _lines);
+        if (lines.lines.size() == 1 && !lines.elided && lines.lines.first() == _subtitle) {
+            _oneLineWidth = int(std::ceil(lines.firstLineWidth));
+        }
+        shape.subtitle = lines.lines;
+    }
     _nextShape = 1 - _nextShape;
     _shapes[_nextShape] = std::move(shape);
     return _shapes[_nextShape];

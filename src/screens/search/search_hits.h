@@ -92,6 +92,8 @@ private:
     LetterAvatar* _avatar = nullptr;
     mutable Shape _shapes[2];
     mutable int _nextShape = 0;
+    mutable int _titleWidth = -1;    // the whole title's, once measured
+    mutable int _oneLineWidth = -1;  // the least width showing the subtitle on one line, once known
 };
 
 // The head of a section: its title over the free width and the number of hits.

@@ -45,6 +45,7 @@ ClampedLines clampLines(const QString& source, const QFont& font, int width, int
         result.lines.append(piece);
     }
     layout.endLayout();
+    result.firstLineWidth = firstWidth;
     // A line too long for one row even without wrapping points.
     if (!result.elided && result.lines.size() == 1 && firstWidth > width) {
         result.lines.first() = metrics.elidedText(result.lines.first(), Qt::ElideRight, width);

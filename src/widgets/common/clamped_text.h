@@ -15,6 +15,9 @@ namespace torvan::common {
 struct ClampedLines {
     QStringList lines;
     bool elided = false;
+    // The natural width of the first line: a text shown whole on one line
+    // stays so at any width from this one up.
+    qreal firstLineWidth = 0;
 };
 ClampedLines clampLines(const QString& text, const QFont& font, int width, int maxLines);
 
