@@ -5,6 +5,7 @@
 #include "core/async.h"
 #include "core/external_links.h"
 #include "screens/admin/admin_cards.h"
+#include "widgets/common/action_runner.h"
 #include "widgets/common/app_message.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/kit/app_bar.h"
@@ -82,7 +83,9 @@ constexpr StatusEntry kDisputeStatuses[] = {
 }  // namespace
 
 AdminScreen::AdminScreen(AppController& controller, QWidget* parent)
-    : nav::TitledPage(QStringLiteral("Управление"), new QWidget, parent), _controller(controller) {
+    : nav::TitledPage(QStringLiteral("Управление"), new QWidget, parent),
+      _controller(controller),
+      _decisions(new common::ActionRunner(this)) {
     setObjectName(QStringLiteral("admin-screen"));
     auto* web = appBar()->addAction(QStringLiteral("open_in_new"), QStringLiteral("Полная веб-админка"),
                                     QStringLiteral("admin-web"));
@@ -291,18 +294,11 @@ QCoro::Task<> AdminScreen::reviewCompetency(Json competency, QString status) {
         if (!self || !typed || typed->isEmpty()) co_return;
         reason = *typed;
     }
-    std::optional<QString> failure;
-    try {
-        auto sending = _controller.reviewEngineeringCompetency(json::integer(competency, "id"), status, reason);
-        co_await std::move(sending);
-    } catch (const ApiException& e) {
-        failure = e.message;
-    }
-    if (!self) co_return;
-    if (failure) {
-        common::showAppMessage(this, *failure, true);
-        co_return;
-    }
+    const qint64 id = json::integer(competency, "id");
+    auto sending = _decisions->run([this, id, status, reason] {
+        return _controller.reviewEngineeringCompetency(id, status, reason);
+    });
+    if (!co_await std::move(sending)) co_return;
     auto reloading = load();
     co_await std::move(reloading);
     if (self) common::showAppMessage(self, QStringLiteral("Решение сохранено"));
@@ -340,18 +336,11 @@ QCoro::Task<> AdminScreen::reviewDispute(Json dispute) {
         if (!self || !typed || typed->size() < 10) co_return;
         resolution = *typed;
     }
-    std::optional<QString> failure;
-    try {
-        auto sending = _controller.resolveEngineeringDispute(json::integer(dispute, "id"), status, resolution);
-        co_await std::move(sending);
-    } catch (const ApiException& e) {
-        failure = e.message;
-    }
-    if (!self) co_return;
-    if (failure) {
-        common::showAppMessage(this, *failure, true);
-        co_return;
-    }
+    const qint64 id = json::integer(dispute, "id");
+    auto sending = _decisions->run([this, id, status, resolution] {
+        return _controller.resolveEngineeringDispute(id, status, resolution);
+    });
+    if (!co_await std::move(sending)) co_return;
     auto reloading = load();
     co_await std::move(reloading);
     if (self) common::showAppMessage(self, QStringLiteral("Статус спора обновлён"));

@@ -22,6 +22,10 @@ namespace torvan {
 class AppController;
 class EmptyState;
 
+namespace common {
+class ActionRunner;
+}
+
 namespace kit {
 class Label;
 class LoadStateView;
@@ -85,6 +89,7 @@ private:
     kit::RowColumn* _userColumn;
     kit::KeyedList<UserCard, Json>* _userList;
     QPointer<kit::BottomSheet> _sheet;
+    common::ActionRunner* _decisions;  // one decision at a time, its failure shown
 
     bool _loading = true;
     std::optional<QString> _error;
