@@ -1,0 +1,68 @@
+#pragma once
+// What every part of the passport page shares: the controller, the page's one
+// action runner (one action at a time; busy meanwhile) and the link helpers.
+//
+//   auto saving = scope.run([&c = scope.controller(), id, body] { return c.updateWeldingProject(id, body).then(...); },
+//                           QStringLiteral("Паспорт обновлён"));
+//   if (co_await std::move(saving)) dialog->accept();  // a refusal keeps the dialog and its input
+//
+// Controls that start actions follow busyChanged() and are disabled while busy.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <qcorotask.h>
+
+#include <functional>
+
+class QWidget;
+
+namespace torvan {
+class AppController;
+}
+
+namespace torvan::common {
+class ActionRunner;
+}
+
+namespace torvan::passports {
+
+class PassportScope : public QObject {
+    Q_OBJECT
+public:
+    using Action = std::function<QCoro::Task<>()>;
+
+    // `page` shows the messages and owns the scope.
+    PassportScope(AppController& controller, QWidget* page);
+
+    AppController& controller() const { return _controller; }
+    QWidget* page() const { return _page; }
+    bool busy() const;
+
+    // Runs one action of the page unless one is running (then nothing runs and
+    // nothing is shown). Shows `success` when it succeeded, the refusal's
+    // message in the error colour when it failed. True only when it succeeded
+    // and the page is still there.
+    QCoro::Task<bool> run(Action action, QString success = {});
+    // run() started from a signal; its result is dropped.
+    void trigger(Action action, QString success = {});
+
+    // The public link of a project: the site's address followed by a
+    // "public_path" that starts with "/"; empty otherwise.
+    static QString publicLink(const QString& publicPath);
+    // Puts `link` on the clipboard and says "Ссылка скопирована".
+    void copyLink(const QString& link);
+    // Opens an address outside the application; "Не удалось открыть ссылку"
+    // when it does not parse or cannot be opened.
+    void openUrl(const QString& address);
+
+signals:
+    void busyChanged(bool busy);
+
+private:
+    AppController& _controller;
+    QWidget* _page;
+    common::ActionRunner* _runner;
+};
+
+}  // namespace torvan::passports

@@ -1,0 +1,32 @@
+#pragma once
+// A small tinted label: the text at 12 px, weight 800, in a colour on the same
+// colour at 12 % opacity, corners rounded by 6. Status and type marks use it.
+
+#include <QColor>
+#include <QWidget>
+
+namespace torvan {
+
+class TintBadge : public QWidget {
+    Q_OBJECT
+public:
+    explicit TintBadge(const QString& text = {}, const QColor& color = {}, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    void setColor(const QColor& color);
+    void set(const QString& text, const QColor& color);
+    QString text() const { return _text; }
+    QColor color() const { return _color; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString _text;
+    QColor _color;
+};
+
+}  // namespace torvan
