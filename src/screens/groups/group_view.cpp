@@ -80,7 +80,7 @@ GroupView::GroupView(AppController& controller, QWidget* parent) : QWidget(paren
     _tasks = new kit::KeyedList<TaskRow, Json>(
         _tasksColumn, [this]() -> const JsonList& { return _taskItems; }, kit::recordId,
         [this](const Json& item) {
-            auto* row = new TaskRow(item);
+            auto* row = new TaskRow(item, _tasksColumn);
             connect(row, &TaskRow::menuRequested, this, &GroupView::_showTaskMenu);
             return row;
         },
@@ -92,7 +92,7 @@ GroupView::GroupView(AppController& controller, QWidget* parent) : QWidget(paren
     _members = new kit::KeyedList<MemberRow, Json>(
         _membersColumn, [this]() -> const JsonList& { return _memberItems; }, memberKey,
         [this](const Json& item) {
-            auto* row = new MemberRow(item);
+            auto* row = new MemberRow(item, _membersColumn);
             connect(row, &MemberRow::menuRequested, this, &GroupView::_showMemberMenu);
             return row;
         },

@@ -2,14 +2,12 @@
 // One member of the selected group: the letter avatar, the name, the position
 // and role, and at the end either the management menu button or a chip with
 // the role. The row shows a view item: the member with "view_role_label" and
-// "view_manage" (the viewer may manage this member).
+// "view_manage" (the viewer may manage this member). The texts are painted;
+// the avatar, the button and the chip are widgets placed by hand.
 
 #include "core/json.h"
+#include "widgets/common/text_stack.h"
 #include "widgets/kit/card.h"
-
-#include <functional>
-
-class QLabel;
 
 namespace torvan {
 class LetterAvatar;
@@ -34,17 +32,30 @@ public:
     kit::IconButton* menuButton() const;
     kit::Chip* roleChip() const { return _chip; }
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // The management button was pressed; `anchor` is the button.
     void menuRequested(const torvan::Json& member, QWidget* anchor);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    QWidget* _trailing() const;
+    int _textWidth(int width) const;
+    void _place();
+
     Json _item;
     LetterAvatar* _avatar;
-    QLabel* _name;
-    QLabel* _subtitle;
+    common::TextStack _texts;
     kit::IconButton* _menu;
     kit::Chip* _chip;
+    QSize _trailingSize;
 };
 
 // The avatar letter of a member: the trimmed name's first character in upper case, or "?".

@@ -1,15 +1,26 @@
 #include "screens/groups/task_row.h"
 
 #include "core/brand_colors.h"
+#include "core/formatting.h"
 #include "screens/groups/team_values.h"
 #include "widgets/kit/chip.h"
 #include "widgets/kit/icon.h"
-#include "widgets/kit/label.h"
+#include "widgets/kit/kit_style.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QPainter>
 
 namespace torvan::groups {
+namespace {
+
+constexpr int kPadLeft = 12;
+constexpr int kPadRight = 10;
+constexpr int kPadVertical = 10;
+constexpr int kIconSize = 22;
+constexpr int kGap = 12;
+
+QFont stateFont() { return kit::font(kit::TextRole::LabelMedium); }
+
+}  // namespace
 
 QString taskSubtitle(const Json& item) {
     QString line = json::displayText(item, "assignee_name") + QStringLiteral(" · ") +
@@ -19,89 +30,111 @@ QString taskSubtitle(const Json& item) {
     return line;
 }
 
-TaskRow::TaskRow(const Json& item, QWidget* parent) : kit::Card(kit::Card::Variant::Outlined, parent) {
+TaskRow::TaskRow(const Json& item, QWidget* parent) : kit::Card(kit::Card::Variant::Outlined, Painted{}, parent) {
     setObjectName(QStringLiteral("team-task"));
-    contentLayout()->setContentsMargins(12, 10, 10, 10);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    contentLayout()->addLayout(row);
-
-    _icon = new kit::IconView(QStringLiteral("task_alt"), 22, kit::ColorRole::Primary, this);
-    _icon->setObjectName(QStringLiteral("team-task-icon"));
-    row->addWidget(_icon, 0, Qt::AlignTop);
-
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
-    _title = new kit::Label(QString(), this);
-    _title->setObjectName(QStringLiteral("team-task-title"));
-    kit::setTextRole(_title, kit::TextRole::BodyLarge, 700);
-    kit::setTextColor(_title, kit::ColorRole::OnSurface);
-    _title->setWordWrap(true);
-    text->addWidget(_title);
-    _subtitle = new kit::Label(QString(), kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant, this);
-    _subtitle->setObjectName(QStringLiteral("team-task-subtitle"));
-    _subtitle->setWordWrap(true);
-    text->addWidget(_subtitle);
-    _description = new kit::Label(QString(), kit::TextRole::BodyMedium, kit::ColorRole::OnSurface, this);
-    _description->setObjectName(QStringLiteral("team-task-description"));
-    _description->setWordWrap(true);
-    text->addWidget(_description);
-    _blocked = new kit::Label(QString(), this);
-    _blocked->setObjectName(QStringLiteral("team-task-blocked-reason"));
-    kit::setTextRole(_blocked, kit::TextRole::BodyMedium, 700);
-    kit::setTextColor(_blocked, QColor::fromRgba(brand::kAlertRed));
-    _blocked->setWordWrap(true);
-    text->addWidget(_blocked);
-    row->addLayout(text, 1);
-
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    _texts.setSpacing(2);
     _state = new kit::Chip(QString(), kit::Chip::Kind::Assist, this);
     _state->setObjectName(QStringLiteral("team-task-state"));
     _state->setToolTip(QStringLiteral("Статус задания"));
     _state->setIconName(QStringLiteral("arrow_drop_down"));
-    row->addWidget(_state, 0, Qt::AlignTop);
     connect(_state, &QAbstractButton::clicked, this, [this] { emit menuRequested(_item, _state); });
-    _stateText = new kit::Label(QString(), kit::TextRole::LabelMedium, kit::ColorRole::OnSurfaceVariant, this);
-    _stateText->setObjectName(QStringLiteral("team-task-state-text"));
-    row->addWidget(_stateText, 0, Qt::AlignTop);
-
     setItem(item);
 }
 
 void TaskRow::setItem(const Json& item) {
     _item = item;
     const QString status = json::text(item, "status");
-    const bool blocked = status == QLatin1String("blocked");
-    _icon->setName(blocked ? QStringLiteral("warning") : QStringLiteral("task_alt"));
-    if (blocked) {
-        _icon->setColor(QColor::fromRgba(brand::kAlertRed));
-    } else {
-        _icon->setColor(QColor());
-        _icon->setRole(kit::ColorRole::Primary);
-    }
-    _title->setText(json::displayText(item, "title"));
-    setAccessibleName(_title->text());
-    _subtitle->setText(taskSubtitle(item));
+    _blocked = status == QLatin1String("blocked");
+    _iconName = _blocked ? QStringLiteral("warning") : QStringLiteral("task_alt");
+    const QString title = common::clipForDisplay(json::displayText(item, "title"));
     const QString description = json::displayText(item, "description").trimmed();
-    _description->setText(json::displayText(item, "description"));
-    _description->setVisible(!description.isEmpty());
     const QString reason = json::displayText(item, "blocked_reason").trimmed();
-    _blocked->setText(json::displayText(item, "blocked_reason"));
-    _blocked->setVisible(!reason.isEmpty());
+    _texts.setBlocks({
+        {title, kit::font(kit::TextRole::BodyLarge, 700)},
+        {taskSubtitle(item), kit::font(kit::TextRole::BodySmall), kit::ColorRole::OnSurfaceVariant},
+        {common::clipForDisplay(description), kit::font(kit::TextRole::BodyMedium)},
+        {common::clipForDisplay(reason), kit::font(kit::TextRole::BodyMedium, 700), kit::ColorRole::OnSurface,
+         QColor::fromRgba(brand::kAlertRed)},
+    });
+    setAccessibleName(title);
+    setAccessibleDescription(taskSubtitle(item));
     const QString label = _teamTaskStatusLabel(status);
     const bool canUpdate = json::isTrue(item, "view_can_update");
-    _state->setText(label);
+    if (canUpdate) {
+        _state->setText(label);
+        _stateText.clear();
+        _chipSize = _state->sizeHint();
+        _trailingWidth = _chipSize.width();
+    } else {
+        _stateText = label;
+        _trailingWidth = QFontMetrics(stateFont()).horizontalAdvance(label);
+    }
     _state->setVisible(canUpdate);
-    _stateText->setText(label);
-    _stateText->setVisible(!canUpdate);
+    updateGeometry();
+    update();
+    _placeChip();
 }
 
-QString TaskRow::iconName() const { return _icon->name(); }
-QString TaskRow::title() const { return _title->text(); }
-QString TaskRow::subtitle() const { return _subtitle->text(); }
-QString TaskRow::description() const { return _description->isVisibleTo(this) ? _description->text() : QString(); }
-QString TaskRow::blockedReason() const { return _blocked->isVisibleTo(this) ? _blocked->text() : QString(); }
+int TaskRow::_textWidth(int width) const {
+    return std::max(1, width - kPadLeft - kIconSize - kGap - kGap - _trailingWidth - kPadRight);
+}
+
+int TaskRow::heightForWidth(int width) const {
+    // A column not laid out yet asks at widths no row is shown at.
+    if (width < minimumSizeHint().width()) return sizeHint().height();
+    const int trailing = _stateText.isEmpty() ? _chipSize.height() : QFontMetrics(stateFont()).height();
+    return 2 * kPadVertical + std::max({kIconSize, _texts.heightForWidth(_textWidth(width)), trailing});
+}
+
+QSize TaskRow::sizeHint() const {
+    // Layouts take the height from heightForWidth(); the hint's is the
+    // height of one line per text, so asking for it wraps nothing.
+    constexpr int kHintWidth = 360;
+    return {kHintWidth, 2 * kPadVertical + std::max(kIconSize, _texts.oneLineHeight())};
+}
+
+QSize TaskRow::minimumSizeHint() const {
+    return {kPadLeft + kIconSize + 2 * kGap + _trailingWidth + kPadRight + 40, 2 * kPadVertical + kIconSize};
+}
+
+void TaskRow::resizeEvent(QResizeEvent* event) {
+    kit::Card::resizeEvent(event);
+    _placeChip();
+}
+
+void TaskRow::_placeChip() {
+    if (_stateText.isEmpty()) {
+        _state->setGeometry(width() - kPadRight - _chipSize.width(), kPadVertical, _chipSize.width(), _chipSize.height());
+    }
+}
+
+void TaskRow::paintEvent(QPaintEvent* event) {
+    kit::Card::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto& c = kit::colors(this);
+    kit::paintIcon(painter, QRectF(kPadLeft, kPadVertical, kIconSize, kIconSize), _iconName,
+                   _blocked ? QColor::fromRgba(brand::kAlertRed) : c.primary);
+    const int left = kPadLeft + kIconSize + kGap;
+    _texts.paint(painter, this, QPoint(left, kPadVertical), _textWidth(width()));
+    if (!_stateText.isEmpty()) {
+        const QFont font = stateFont();
+        painter.setFont(font);
+        painter.setPen(c.onSurfaceVariant);
+        painter.drawText(QPoint(width() - kPadRight - _trailingWidth, kPadVertical + QFontMetrics(font).ascent()),
+                         _stateText);
+    }
+}
+
+QString TaskRow::iconName() const { return _iconName; }
+QString TaskRow::title() const { return _texts.blocks()[0].text; }
+QString TaskRow::subtitle() const { return _texts.blocks()[1].text; }
+QString TaskRow::description() const { return _texts.blocks()[2].text; }
+QString TaskRow::blockedReason() const { return _texts.blocks()[3].text; }
 kit::Chip* TaskRow::stateButton() const { return _state->isVisibleTo(this) ? _state : nullptr; }
-QLabel* TaskRow::stateLabel() const { return _stateText->isVisibleTo(this) ? _stateText : nullptr; }
+QString TaskRow::stateText() const { return _stateText; }
 
 }  // namespace torvan::groups

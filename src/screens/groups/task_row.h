@@ -4,17 +4,16 @@
 // the state: a chip that opens the state menu for a viewer who may change it,
 // else the state's label as small text. The row shows a view item: the task
 // with "view_role_label", "view_due" (present with a due date),
-// "view_can_update" and "view_can_cancel".
+// "view_can_update" and "view_can_cancel". It paints its icon and texts
+// itself; only the chip is a widget.
 
 #include "core/json.h"
+#include "widgets/common/text_stack.h"
 #include "widgets/kit/card.h"
-
-class QLabel;
 
 namespace torvan {
 namespace kit {
 class Chip;
-class IconView;
 }  // namespace kit
 
 namespace groups {
@@ -34,21 +33,33 @@ public:
     QString blockedReason() const;
     // Null when the viewer may not change the state.
     kit::Chip* stateButton() const;
-    // The state's label as text; null when the menu is offered.
-    QLabel* stateLabel() const;
+    // The state's label as text; empty when the menu is offered.
+    QString stateText() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void menuRequested(const torvan::Json& task, QWidget* anchor);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    int _textWidth(int width) const;
+    void _placeChip();
+
     Json _item;
-    kit::IconView* _icon;
-    QLabel* _title;
-    QLabel* _subtitle;
-    QLabel* _description;
-    QLabel* _blocked;
+    QString _iconName;
+    bool _blocked = false;
+    common::TextStack _texts;
     kit::Chip* _state;
-    QLabel* _stateText;
+    QString _stateText;
+    QSize _chipSize;
+    int _trailingWidth = 0;
 };
 
 // The line under a task's title: assignee, role and due date.

@@ -44,11 +44,19 @@ TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), 
     outer->addWidget(_pages);
 
     _signedOut = new EmptyState(QStringLiteral("groups"), QStringLiteral("Производственные группы"),
-                                QStringLiteral("Войдите, чтобы открыть бригады, участки и назначенные задания."));
+                                QStringLiteral("Войдите, чтобы открыть бригады, участки и назначенные задания."),
+                                _pages);
     _signedOut->setObjectName(QStringLiteral("team-signed-out"));
     _pages->addWidget(_signedOut);
 
-    auto* content = new QWidget;
+    // The page is filled in place, under its final parent.
+    auto* scroll = kit::centredScrollArea(QStringLiteral("team-scroll"));
+    _refresh = new kit::PullToRefresh(scroll, _pages);
+    _refresh->setObjectName(QStringLiteral("team-refresh-area"));
+    _refresh->setOnRefresh([&controller] { return controller.loadWorkgroups(); });
+    _pages->addWidget(_refresh);
+
+    QWidget* content = kit::centredContent(scroll);
     content->setObjectName(QStringLiteral("team-content"));
     content->setMaximumWidth(kContentWidth);
     auto* column = new QVBoxLayout(content);
@@ -106,7 +114,8 @@ TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), 
     selectorColumn->addWidget(_selector);
     column->addWidget(_selectorBox);
 
-    _empty = new EmptyState(QStringLiteral("groups"), QStringLiteral("Производственных групп пока нет"));
+    _empty = new EmptyState(QStringLiteral("groups"), QStringLiteral("Производственных групп пока нет"), std::nullopt,
+                            content);
     _empty->setObjectName(QStringLiteral("team-empty"));
     column->addWidget(_empty);
 
@@ -114,16 +123,10 @@ TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), 
     column->addWidget(_group);
     column->addStretch(1);
 
-    auto* scroll = kit::centredScrollArea(content, QStringLiteral("team-scroll"));
-    _refresh = new kit::PullToRefresh(scroll);
-    _refresh->setObjectName(QStringLiteral("team-refresh-area"));
-    _refresh->setOnRefresh([&controller] { return controller.loadWorkgroups(); });
-    _pages->addWidget(_refresh);
-
     _invitations = new kit::KeyedList<InvitationCard, Json>(
         _invitationsColumn, [this]() -> const JsonList& { return _invitationItems; }, kit::recordId,
         [this](const Json& item) {
-            auto* card = new InvitationCard(item);
+            auto* card = new InvitationCard(item, _invitationsColumn);
             connect(card, &InvitationCard::decided, this, [this](qint64 id, bool accept) {
                 QPointer<TeamTab> self(this);
                 async::spawn(this, _decideTeamInvitation(id, accept), [self](const ApiException& e) {

@@ -63,27 +63,32 @@ void Card::paintEvent(QPaintEvent*) {
     const auto& c = theme.colors;
     const qreal radius = theme.card.radius;
     QPainter painter(this);
+    QColor fill = c.surface;
+    if (_variant == Variant::Filled) fill = c.surfaceContainerHighest;
+    if (_background.isValid()) fill = _background;
+    qreal layer = 0;
+    if (_clickable && isEnabled()) {
+        if (_pressed) layer = kPressedOpacity;
+        else if (underMouse()) layer = kHoverOpacity;
+        else if (showsFocus(this)) layer = kFocusOpacity;
+    }
+    const bool outlined = _variant == Variant::Outlined || _border.isValid();
+    const QColor border = outlined ? (_border.isValid() ? _border : theme.card.border) : QColor();
+    if (_variant != Variant::Elevated && layer == 0) {
+        paintRoundedBox(painter, rect(), radius, fill, border, theme.card.borderWidth);
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = face();
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
-
-    QColor fill = c.surface;
-    if (_variant == Variant::Filled) fill = c.surfaceContainerHighest;
     if (_variant == Variant::Elevated) {
         paintShadow(painter, box, radius, 1);
     }
-    if (_background.isValid()) fill = _background;
     painter.fillPath(path, fill);
-    if (_clickable && isEnabled()) {
-        qreal layer = 0;
-        if (_pressed) layer = kPressedOpacity;
-        else if (underMouse()) layer = kHoverOpacity;
-        else if (showsFocus(this)) layer = kFocusOpacity;
-        if (layer > 0) painter.fillPath(path, withOpacity(c.onSurface, layer));
-    }
-    if (_variant == Variant::Outlined || _border.isValid()) {
-        painter.setPen(QPen(_border.isValid() ? _border : theme.card.border, theme.card.borderWidth));
+    if (layer > 0) painter.fillPath(path, withOpacity(c.onSurface, layer));
+    if (outlined) {
+        painter.setPen(QPen(border, theme.card.borderWidth));
         painter.drawPath(path);
     }
 }

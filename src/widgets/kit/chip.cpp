@@ -39,8 +39,16 @@ void Chip::setIconName(const QString& name) {
 
 bool Chip::showsLeading() const { return (_kind == Kind::Filter && isChecked()) || !_iconName.isEmpty(); }
 
+int Chip::labelWidth() const {
+    if (_measuredWidth < 0 || _measured != text()) {
+        _measured = text();
+        _measuredWidth = textWidth(chipFont(), _measured);
+    }
+    return _measuredWidth;
+}
+
 QSize Chip::sizeHint() const {
-    int width = textWidth(chipFont(), text()) + 2 * kPadding;
+    int width = labelWidth() + 2 * kPadding;
     if (showsLeading()) width += kIconSize + kInnerGap - 4;
     if (_kind == Kind::Input) width += kIconSize + kInnerGap - 4;
     return {width, kHeight};
@@ -105,7 +113,7 @@ void Chip::paintEvent(QPaintEvent*) {
     painter.setFont(chipFont());
     painter.setPen(content);
     const QRect textRect(x, 0, right - x, height());
-    const QString label = textRect.width() >= textWidth(chipFont(), text())
+    const QString label = textRect.width() >= labelWidth()
                               ? text()
                               : QFontMetrics(chipFont()).elidedText(text(), Qt::ElideRight, textRect.width());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, label);

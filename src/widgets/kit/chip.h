@@ -35,9 +35,13 @@ protected:
 private:
     bool showsLeading() const;
     QRect removeArea() const;
+    // The label's width, measured again only when the label changed.
+    int labelWidth() const;
 
     Kind _kind;
     QString _iconName;
+    mutable QString _measured;
+    mutable int _measuredWidth = -1;
 };
 
 }  // namespace torvan::kit

@@ -39,6 +39,13 @@ QColor withOpacity(QColor color, qreal opacity);
 // `overlay` at `opacity` laid over `base`, as one opaque colour.
 QColor blend(const QColor& base, const QColor& overlay, qreal opacity);
 
+// The face of a card or box: `outer` (whole pixels) filled with `fill` inside a
+// rounded rectangle half a pixel in, and its outline in `border` (none when
+// invalid or the width is 0). Drawn from a cached nine-piece tile, so a large
+// box costs about as much as a small one.
+void paintRoundedBox(QPainter& painter, const QRect& outer, qreal radius, const QColor& fill, const QColor& border,
+                     qreal borderWidth);
+
 // A soft drop shadow under a rounded rectangle; elevation 1..5 as in Material.
 void paintShadow(QPainter& painter, const QRectF& rect, qreal radius, int elevation);
 

@@ -578,7 +578,7 @@ void TeamTabTest::taskStateMenuFollowsTheViewer() {
     QVERIFY(rows[0]->subtitle().startsWith(QStringLiteral("Пётр Сидоров · Сварщик · до ")));
     QVERIFY(rows[0]->description().isEmpty());
     QVERIFY(!rows[1]->stateButton());
-    QCOMPARE(rows[1]->stateLabel()->text(), QStringLiteral("Готово"));
+    QCOMPARE(rows[1]->stateText(), QStringLiteral("Готово"));
     QCOMPARE(rows[1]->subtitle(), QStringLiteral("Пётр Сидоров · Сварщик"));
     QCOMPARE(rows[1]->description(), QStringLiteral("Корень TIG, заполнение MMA"));
     QVERIFY(!rows[2]->stateButton());
