@@ -28,7 +28,7 @@ namespace torvan::groups {
 namespace {
 
 // Rows made per turn of the event loop, so a large group opens without a long freeze.
-constexpr int kRowsPerTurn = 12;
+constexpr int kRowsPerTurn = 6;
 constexpr int kRowGap = 8;
 const QString kRemoveChoice = QStringLiteral("remove");
 const QString kCancelChoice = QStringLiteral("cancel");
