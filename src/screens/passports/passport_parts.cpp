@@ -3,8 +3,10 @@
 #include "widgets/kit/card.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/label.h"
+#include "widgets/kit/material_roles.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 
 namespace torvan::passports {
 
@@ -65,6 +67,16 @@ QWidget* metadataLine(const QString& label, const QString& value, QWidget* paren
     text->setWordWrap(true);
     row->addWidget(text, 1);
     return line;
+}
+
+Divider::Divider(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void Divider::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kit::roles::divider(this));
 }
 
 }  // namespace torvan::passports

@@ -43,4 +43,14 @@ private:
 // wrapping. Nothing (nullptr) when the value, trimmed, is empty.
 QWidget* metadataLine(const QString& label, const QString& value, QWidget* parent);
 
+// A 1-px line in the theme's divider colour across the width.
+class Divider : public QWidget {
+    Q_OBJECT
+public:
+    explicit Divider(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 }  // namespace torvan::passports
