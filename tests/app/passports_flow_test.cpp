@@ -7,6 +7,7 @@
 #include "screens/passports/members_section.h"
 #include "screens/passports/passport_page.h"
 #include "screens/passports/passport_register.h"
+#include "screens/passports/passport_scope.h"
 #include "screens/passports/project_card.h"
 #include "screens/passports/welding_project_passports.h"
 #include "screens/workspace/workspace_screen.h"

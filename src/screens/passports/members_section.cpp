@@ -17,7 +17,9 @@
 #include "widgets/kit/keyed_list.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/row_column.h"
+#include "widgets/kit/style_roles.h"
 #include "widgets/kit/text_field.h"
+#include "widgets/nav/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -55,14 +57,17 @@ MemberRow::MemberRow(const Json& member, QWidget* parent) : QWidget(parent) {
     texts->setSpacing(2);
     auto* title = new QHBoxLayout;
     title->setSpacing(4);
-    _name = new kit::Label(QString(), kit::TextRole::BodyLarge, kit::ColorRole::OnSurface, this);
-    _name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The name cut with an ellipsis, the verified mark right after it.
+    _name = new nav::ElidedLabel(QString(), this);
+    kit::setTextStyle(_name, kit::TextRole::BodyLarge, kit::ColorRole::OnSurface);
+    // As wide as the name when there is room, narrower (cut) when there is not.
+    _name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _name->setObjectName(QStringLiteral("passport-member-name"));
-    title->addWidget(_name, 1);
+    title->addWidget(_name, 0);
     _verified = new kit::IconView(QStringLiteral("verified"), 18, this);
     _verified->setColor(QColor::fromRgba(kTeal));
     title->addWidget(_verified);
-    title->addStretch(0);
+    title->addStretch(1);
     texts->addLayout(title);
     _role = new kit::Label(QString(), kit::TextRole::BodyMedium, kit::ColorRole::OnSurfaceVariant, this);
     _role->setObjectName(QStringLiteral("passport-member-role"));

@@ -171,6 +171,10 @@ void MetricsPanel::_paintRelease() {
     _releaseIcon->setName(_ready ? QStringLiteral("verified_user") : QStringLiteral("gpp_maybe"));
     _releaseIcon->setColor(_ready ? teal : QColor::fromRgba(kGateInk));
     _readiness->setBarColor(_ready ? teal : QColor::fromRgba(kGateBar));
+    _readiness->setTrackColor(_ready ? QColor() : tint(kGateBorder, 0.45));
+    for (Divider* divider : _blockerBox->findChildren<Divider*>()) {
+        divider->setColor(_ready ? QColor() : QColor::fromRgba(kGateBorder));
+    }
     // The pale fill of a closed gate stays light in the dark theme: its text stays dark.
     QList<kit::Label*> strong = {_releaseTitle, _readinessFigure};
     strong.append(_blockerBox->findChildren<kit::Label*>());

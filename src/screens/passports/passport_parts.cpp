@@ -61,6 +61,8 @@ QWidget* metadataLine(const QString& label, const QString& value, QWidget* paren
     row->setSpacing(8);
     auto* name = new kit::Label(label, kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant, line);
     name->setFixedWidth(92);
+    // Level with the first line of the larger value text.
+    name->setContentsMargins(0, 2, 0, 0);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     row->addWidget(name, 0, Qt::AlignTop);
     auto* text = new kit::Label(value, kit::TextRole::BodyMedium, line);
@@ -74,9 +76,14 @@ Divider::Divider(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+void Divider::setColor(const QColor& color) {
+    _color = color;
+    update();
+}
+
 void Divider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), kit::roles::divider(this));
+    painter.fillRect(rect(), _color.isValid() ? _color : kit::roles::divider(this));
 }
 
 }  // namespace torvan::passports

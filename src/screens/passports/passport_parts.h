@@ -49,8 +49,14 @@ class Divider : public QWidget {
 public:
     explicit Divider(QWidget* parent = nullptr);
 
+    // A fixed colour instead of the theme's divider; invalid restores it.
+    void setColor(const QColor& color);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor _color;
 };
 
 }  // namespace torvan::passports

@@ -35,6 +35,12 @@ void LinearProgress::setBarColor(const QColor& color) {
     update();
 }
 
+void LinearProgress::setTrackColor(const QColor& color) {
+    if (color == _trackColor) return;
+    _trackColor = color;
+    update();
+}
+
 void LinearProgress::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (isIndeterminate()) _timer->start();
@@ -51,7 +57,7 @@ void LinearProgress::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const qreal r = height() / 2.0;
-    painter.setBrush(c.surfaceContainerHighest);
+    painter.setBrush(_trackColor.isValid() ? _trackColor : c.surfaceContainerHighest);
     painter.drawRoundedRect(QRectF(rect()), r, r);
     painter.setBrush(_barColor.isValid() ? _barColor : c.primary);
     if (_value) {
