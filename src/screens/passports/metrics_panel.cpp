@@ -8,6 +8,7 @@
 #include "widgets/kit/label.h"
 #include "widgets/kit/linear_progress.h"
 #include "widgets/kit/style_roles.h"
+#include "widgets/nav/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -33,10 +34,8 @@ kit::Label* addTile(QHBoxLayout* row, QWidget* parent, const QString& label, con
     content->addStretch(1);
     auto* value = new kit::Label(QString(), kit::TextRole::TitleLarge, kit::ColorRole::OnSurface, tile);
     content->addWidget(value);
-    auto* caption = new kit::Label(label, kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant, tile);
-    caption->setMinimumWidth(0);
-    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    caption->setToolTip(label);
+    auto* caption = new nav::ElidedLabel(label, tile);
+    kit::setTextStyle(caption, kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant);
     content->addWidget(caption);
     row->addWidget(tile, 1);
     return value;

@@ -29,6 +29,7 @@
 #include "widgets/kit/text_field.h"
 #include "widgets/theme_widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -230,6 +231,21 @@ QString choiceCode(QWidget* root, const QString& field) {
     return choice ? choice->code() : QStringLiteral("<none>");
 }
 
+// The names of the visible, focusable controls a screen reader reaches under `root`.
+QStringList controlNames(QWidget* root) {
+    QStringList names;
+    QList<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(root)};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* iface = pending.takeFirst();
+        if (!iface || !iface->isValid()) continue;
+        if (!iface->state().invisible && iface->state().focusable && iface->role() == QAccessible::Button) {
+            names << iface->text(QAccessible::Name);
+        }
+        for (int i = 0; i < iface->childCount(); ++i) pending.append(iface->child(i));
+    }
+    return names;
+}
+
 }  // namespace
 
 class WeldingProjectPassportsTest : public QObject {
@@ -266,6 +282,7 @@ private slots:
     void blockersSkipEmptyTexts();
     void auditShowsEightEventsAndTheServicesCount();
     void auditVerdictNeedsTheBooleanTrue();
+    void controlsAreNamedForScreenReaders();
     void screenshots_data();
     void screenshots();
 };
@@ -900,6 +917,21 @@ void WeldingProjectPassportsTest::auditVerdictNeedsTheBooleanTrue() {
     PassportPage* page = t.openFirst();
     QCOMPARE(page->identity()->auditChip()->text(), QStringLiteral("Требуется проверка аудита"));
     QVERIFY(!page->audit()->verified());
+}
+
+void WeldingProjectPassportsTest::controlsAreNamedForScreenReaders() {
+    PassRig t;
+    t.open();
+    QStringList names = controlNames(t.view);
+    QVERIFY2(names.contains(QStringLiteral("Создать проект")), qPrintable(names.join(u'|')));
+    QVERIFY2(names.contains(QStringLiteral("Эстакада Э-2")), qPrintable(names.join(u'|')));
+    t.openFirst();
+    names = controlNames(t.view);
+    for (const char* name : {"К списку проектов", "Управление паспортом", "Ссылка", "Открыть публичный паспорт",
+                             "Удалить из проекта"}) {
+        QVERIFY2(names.contains(QString::fromUtf8(name)), qPrintable(names.join(u'|')));
+    }
+    QVERIFY2(!names.contains(QString()), qPrintable(names.join(u'|')));
 }
 
 void WeldingProjectPassportsTest::screenshots_data() {
