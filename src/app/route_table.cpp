@@ -14,6 +14,7 @@
 #include "screens/messages/messages_screen.h"
 #include "screens/news/news_screen.h"
 #include "screens/notifications/notifications_screen.h"
+#include "screens/passports/welding_project_passports.h"
 #include "screens/profile/profile_screen.h"
 #include "screens/publication/publication_detail_screen.h"
 #include "screens/questions/questions_screen.h"
@@ -75,7 +76,9 @@ QWidget* makePage(AppController& controller, const nav::Route& route) {
     case Kind::Notifications: return new notifications::NotificationsScreen(controller);
     case Kind::WelderWorkspace:
         return new workspace::WelderWorkspaceScreen(controller, [](workspace::Tab tab, AppController& c) -> QWidget* {
-            return tab == workspace::TeamTab ? new groups::TeamTab(c) : nullptr;
+            if (tab == workspace::TeamTab) return new groups::TeamTab(c);
+            if (tab == workspace::PassportsTab) return new passports::WeldingProjectPassports(c);
+            return nullptr;
         });
     case Kind::Billing: return new BillingScreen(controller);
     case Kind::Admin: return new admin::AdminScreen(controller);

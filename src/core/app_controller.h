@@ -237,6 +237,9 @@ public:
     QCoro::Task<Json> addWeldingProjectJoint(qint64 projectId, Json body);
     QCoro::Task<Json> recordWeldingProjectInspection(qint64 projectId, qint64 jointId, Json body);
     QCoro::Task<Json> addWeldingProjectMember(qint64 projectId, Json body);
+    // Closes a member's access and stores nothing: the held project is stale
+    // until it is loaded again (removeWeldingProjectMember does both).
+    QCoro::Task<> deleteWeldingProjectMember(qint64 projectId, qint64 memberId);
     QCoro::Task<> removeWeldingProjectMember(qint64 projectId, qint64 memberId);
     QCoro::Task<Json> rotateWeldingProjectLink(qint64 projectId);
 

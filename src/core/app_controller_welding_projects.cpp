@@ -113,9 +113,13 @@ QCoro::Task<Json> AppController::addWeldingProjectMember(qint64 projectId, Json 
         _api.postJson(projectPath(projectId) + QStringLiteral("/members"), std::move(body)));
 }
 
-QCoro::Task<> AppController::removeWeldingProjectMember(qint64 projectId, qint64 memberId) {
+QCoro::Task<> AppController::deleteWeldingProjectMember(qint64 projectId, qint64 memberId) {
     co_await _api.deleteJson(projectPath(projectId) + QStringLiteral("/members/")
                              + QString::number(memberId));
+}
+
+QCoro::Task<> AppController::removeWeldingProjectMember(qint64 projectId, qint64 memberId) {
+    co_await deleteWeldingProjectMember(projectId, memberId);
     co_await loadWeldingProject(projectId);
 }
 

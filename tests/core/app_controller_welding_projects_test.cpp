@@ -57,6 +57,7 @@ private slots:
     void removalsReloadTheProject_data();
     void removalsReloadTheProject();
     void failedRemovalReloadsNothing();
+    void memberDeletionAloneStoresNothing();
     void documentUploadSendsFieldsThenFile();
     void malformedAnswerStoresNothing_data();
     void malformedAnswerStoresNothing();
@@ -157,6 +158,30 @@ void AppControllerWeldingProjectsTest::failedRemovalReloadsNothing() {
                       jsonAnswer(Json{{"message", "Нельзя удалить владельца"}}, 409));
     QVERIFY_THROWS_EXCEPTION(ApiException, runTask(rig.controller->removeWeldingProjectMember(52, 12)));
     QCOMPARE(sentRequests(rig), QStringList({"DELETE /api/welding-projects/52/members/12"}));
+}
+
+void AppControllerWeldingProjectsTest::memberDeletionAloneStoresNothing() {
+    ControllerRig rig;
+    signInWithProjects(rig);
+    rig.script.answer("DELETE", "/api/welding-projects/52/members/12", FakeAnswer::empty());
+    rig.controller->flushNotifications();
+    QSignalSpy spy(rig.controller.get(), &AppController::changed);
+
+    runTask(rig.controller->deleteWeldingProjectMember(52, 12));
+
+    QCOMPARE(sentRequests(rig), QStringList({"DELETE /api/welding-projects/52/members/12"}));
+    rig.controller->flushNotifications();
+    QCOMPARE(spy.size(), 0);
+    QCOMPARE(dump(rig.controller->weldingProjects()), dump(R"([{"id":51},{"id":52},{"id":53}])"));
+    // A refused deletion is passed on as it came.
+    rig.script.answer("DELETE", "/api/welding-projects/52/members/12",
+                      jsonAnswer(Json{{"message", "Нельзя удалить владельца"}}, 409));
+    try {
+        runTask(rig.controller->deleteWeldingProjectMember(52, 12));
+        QFAIL("the refusal was not passed on");
+    } catch (const ApiException& e) {
+        QCOMPARE(e.message, QStringLiteral("Нельзя удалить владельца"));
+    }
 }
 
 void AppControllerWeldingProjectsTest::documentUploadSendsFieldsThenFile() {

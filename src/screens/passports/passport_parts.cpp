@@ -3,8 +3,10 @@
 #include "widgets/kit/card.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/label.h"
+#include "widgets/kit/material_roles.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 
 namespace torvan::passports {
 
@@ -59,12 +61,29 @@ QWidget* metadataLine(const QString& label, const QString& value, QWidget* paren
     row->setSpacing(8);
     auto* name = new kit::Label(label, kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant, line);
     name->setFixedWidth(92);
+    // Level with the first line of the larger value text.
+    name->setContentsMargins(0, 2, 0, 0);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     row->addWidget(name, 0, Qt::AlignTop);
     auto* text = new kit::Label(value, kit::TextRole::BodyMedium, line);
     text->setWordWrap(true);
     row->addWidget(text, 1);
     return line;
+}
+
+Divider::Divider(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void Divider::setColor(const QColor& color) {
+    _color = color;
+    update();
+}
+
+void Divider::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), _color.isValid() ? _color : kit::roles::divider(this));
 }
 
 }  // namespace torvan::passports

@@ -43,4 +43,20 @@ private:
 // wrapping. Nothing (nullptr) when the value, trimmed, is empty.
 QWidget* metadataLine(const QString& label, const QString& value, QWidget* parent);
 
+// A 1-px line in the theme's divider colour across the width.
+class Divider : public QWidget {
+    Q_OBJECT
+public:
+    explicit Divider(QWidget* parent = nullptr);
+
+    // A fixed colour instead of the theme's divider; invalid restores it.
+    void setColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor _color;
+};
+
 }  // namespace torvan::passports

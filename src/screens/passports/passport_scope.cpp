@@ -7,6 +7,7 @@
 #include "widgets/common/app_message.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QUrl>
 #include <QWidget>
@@ -35,6 +36,19 @@ void PassportScope::trigger(Action action, QString success) {
         auto running = self->run(std::move(action), std::move(success));
         co_await std::move(running);
     }(this, std::move(action), std::move(success)));
+}
+
+void PassportScope::submit(QDialog* dialog, Action action, QString success) {
+    async::spawn(dialog, [](QPointer<PassportScope> self, QPointer<QDialog> dialog, Action action,
+                            QString success) -> QCoro::Task<> {
+        if (!self) co_return;
+        auto running = self->run(std::move(action));
+        const bool done = co_await std::move(running);
+        if (!done) co_return;
+        // Closed first: a message shown over the dialog would go with it.
+        if (dialog) dialog->accept();
+        if (self && !success.isEmpty()) common::showAppMessage(self->_page, success);
+    }(this, dialog, std::move(action), std::move(success)));
 }
 
 QString PassportScope::publicLink(const QString& publicPath) {

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace torvan {
@@ -46,6 +47,9 @@ public:
     QCoro::Task<bool> run(Action action, QString success = {});
     // run() started from a signal; its result is dropped.
     void trigger(Action action, QString success = {});
+    // run() started from a dialog's submit: the dialog closes (accepted) only
+    // when the action succeeded, so a refusal keeps it open with its input.
+    void submit(QDialog* dialog, Action action, QString success = {});
 
     // The public link of a project: the site's address followed by a
     // "public_path" that starts with "/"; empty otherwise.

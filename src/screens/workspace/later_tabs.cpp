@@ -43,7 +43,7 @@ void PendingTodayTab::_sync() {
 QWidget* makeLaterTab(Tab tab, AppController& controller) {
     switch (tab) {
     case TodayTab: return new PendingTodayTab(controller);
-    case PassportsTab: return new PendingTab(QStringLiteral("folder_copy"), QStringLiteral("Паспорта"));
+    case PassportsTab: return new QWidget;  // made by the route table (passports::WeldingProjectPassports)
     case DefectsTab: return new PendingTab(QStringLiteral("troubleshoot"), QStringLiteral("Дефекты"));
     case CalculatorsTab: return new PendingTab(QStringLiteral("calculate"), QStringLiteral("Расчеты"));
     // Made by the route table (groups::TeamTab); this stands in for it alone.

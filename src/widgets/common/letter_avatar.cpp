@@ -29,6 +29,11 @@ void LetterAvatar::setFillColor(const QColor& color) {
     update();
 }
 
+void LetterAvatar::setLetterColor(const QColor& color) {
+    _letterColor = color;
+    update();
+}
+
 void LetterAvatar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -37,7 +42,7 @@ void LetterAvatar::paintEvent(QPaintEvent*) {
     const QColor fill = _fill.isValid() ? _fill : QColor::fromRgba(brand::kOrange);
     painter.setBrush(_themed ? c.primaryContainer : fill);
     painter.drawEllipse(QRectF(rect()));
-    painter.setPen(_themed ? c.onPrimaryContainer : QColor(Qt::white));
+    painter.setPen(_themed ? c.onPrimaryContainer : _letterColor.isValid() ? _letterColor : QColor(Qt::white));
     painter.setFont(kit::font(_letterSize, _weight));
     painter.drawText(rect(), Qt::AlignCenter, _letter);
 }

@@ -20,6 +20,9 @@ public:
     // A fixed fill under the white letter instead of brand orange.
     void setFillColor(const QColor& color);
     QColor fillColor() const { return _fill; }
+    // The letter in this colour instead of white (a tinted fill).
+    void setLetterColor(const QColor& color);
+    QColor letterColor() const { return _letterColor; }
 
     QSize sizeHint() const override { return {_diameter, _diameter}; }
 
@@ -33,6 +36,7 @@ private:
     QString _letter;
     bool _themed = false;
     QColor _fill;
+    QColor _letterColor;
 };
 
 }  // namespace torvan

@@ -29,6 +29,18 @@ void LinearProgress::setValue(std::optional<qreal> value) {
     update();
 }
 
+void LinearProgress::setBarColor(const QColor& color) {
+    if (color == _barColor) return;
+    _barColor = color;
+    update();
+}
+
+void LinearProgress::setTrackColor(const QColor& color) {
+    if (color == _trackColor) return;
+    _trackColor = color;
+    update();
+}
+
 void LinearProgress::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (isIndeterminate()) _timer->start();
@@ -45,9 +57,9 @@ void LinearProgress::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const qreal r = height() / 2.0;
-    painter.setBrush(c.surfaceContainerHighest);
+    painter.setBrush(_trackColor.isValid() ? _trackColor : c.surfaceContainerHighest);
     painter.drawRoundedRect(QRectF(rect()), r, r);
-    painter.setBrush(c.primary);
+    painter.setBrush(_barColor.isValid() ? _barColor : c.primary);
     if (_value) {
         painter.drawRoundedRect(QRectF(0, 0, width() * *_value, height()), r, r);
         return;

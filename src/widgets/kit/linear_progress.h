@@ -19,6 +19,11 @@ public:
     void setValue(std::optional<qreal> value);
     std::optional<qreal> value() const { return _value; }
     bool isIndeterminate() const { return !_value.has_value(); }
+    // The bar in this colour instead of the theme's primary; invalid restores it.
+    void setBarColor(const QColor& color);
+    QColor barColor() const { return _barColor; }
+    // The track under the bar instead of the theme's (a bar on a tinted box).
+    void setTrackColor(const QColor& color);
 
     QSize sizeHint() const override { return {120, 4}; }
 
@@ -30,6 +35,8 @@ protected:
 private:
     std::optional<qreal> _value;
     qreal _phase = 0;
+    QColor _barColor;
+    QColor _trackColor;
     QTimer* _timer;
 };
 

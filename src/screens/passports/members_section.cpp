@@ -1,0 +1,208 @@
+#include "screens/passports/members_section.h"
+
+#include "core/app_controller.h"
+#include "core/async.h"
+#include "screens/passports/passport_colors.h"
+#include "screens/passports/passport_labels.h"
+#include "screens/passports/passport_parts.h"
+#include "screens/passports/passport_scope.h"
+#include "screens/passports/passport_values.h"
+#include "widgets/common/app_message.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/form.h"
+#include "widgets/common/letter_avatar.h"
+#include "widgets/kit/alert_dialog.h"
+#include "widgets/kit/icon.h"
+#include "widgets/kit/icon_button.h"
+#include "widgets/kit/keyed_list.h"
+#include "widgets/kit/label.h"
+#include "widgets/kit/row_column.h"
+#include "widgets/kit/style_roles.h"
+#include "widgets/kit/text_field.h"
+#include "widgets/nav/elided_label.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace torvan::passports {
+
+namespace {
+
+QCoro::Task<> addMember(AppController& controller, qint64 projectId, Json body) {
+    co_await controller.addWeldingProjectMember(projectId, std::move(body));
+}
+
+// The deletion and the reload as two steps: the closed access is said first.
+QCoro::Task<> deleteThenReload(AppController& controller, QPointer<QWidget> page, qint64 projectId, qint64 userId) {
+    co_await controller.deleteWeldingProjectMember(projectId, userId);
+    if (page) common::showAppMessage(page, QStringLiteral("Доступ участника закрыт"));
+    co_await controller.loadWeldingProject(projectId);
+}
+
+}  // namespace
+
+MemberRow::MemberRow(const Json& member, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("passport-member"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 6, 0, 6);
+    row->setSpacing(12);
+    _avatar = new LetterAvatar(40, 17, 900, this);
+    _avatar->setFillColor(tint(kTeal, 0.12));
+    _avatar->setLetterColor(QColor::fromRgba(kTeal));
+    row->addWidget(_avatar, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new QHBoxLayout;
+    title->setSpacing(4);
+    // The name cut with an ellipsis, the verified mark right after it.
+    _name = new nav::ElidedLabel(QString(), this);
+    kit::setTextStyle(_name, kit::TextRole::BodyLarge, kit::ColorRole::OnSurface);
+    // As wide as the name when there is room, narrower (cut) when there is not.
+    _name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    _name->setObjectName(QStringLiteral("passport-member-name"));
+    title->addWidget(_name, 0);
+    _verified = new kit::IconView(QStringLiteral("verified"), 18, this);
+    _verified->setColor(QColor::fromRgba(kTeal));
+    title->addWidget(_verified);
+    title->addStretch(1);
+    texts->addLayout(title);
+    _role = new kit::Label(QString(), kit::TextRole::BodyMedium, kit::ColorRole::OnSurfaceVariant, this);
+    _role->setObjectName(QStringLiteral("passport-member-role"));
+    texts->addWidget(_role);
+    row->addLayout(texts, 1);
+
+    _remove = new kit::IconButton(QStringLiteral("person_remove"), QStringLiteral("Удалить из проекта"),
+                                  kit::IconButton::Variant::Standard, this);
+    _remove->setObjectName(QStringLiteral("passport-member-remove"));
+    row->addWidget(_remove, 0, Qt::AlignVCenter);
+    connect(_remove, &QAbstractButton::clicked, this, [this] { emit removeRequested(_userId); });
+    setMember(member);
+}
+
+void MemberRow::setMember(const Json& member) {
+    _userId = _integer(json::at(member, "user_id"));
+    const QString name = _text(json::at(member, "display_name"));
+    const QString trimmed = name.trimmed();
+    _avatar->setLetter(trimmed.isEmpty() ? QStringLiteral("?") : trimmed.left(trimmed.at(0).isHighSurrogate() ? 2 : 1));
+    _name->setText(name);
+    _name->setToolTip(name);
+    _verified->setVisible(_flag(json::at(member, "verified")));
+    _role->setText(_roleLabel(_text(json::at(member, "role"))));
+    _remove->setVisible(json::isTrue(json::at(member, "view_removable")));
+}
+
+QString MemberRow::letter() const { return _avatar->letter(); }
+QString MemberRow::name() const { return _name->text(); }
+QString MemberRow::role() const { return _role->text(); }
+bool MemberRow::showsVerified() const { return _verified->isVisibleTo(this); }
+kit::IconButton* MemberRow::removeButton() const { return _remove->isVisibleTo(this) ? _remove : nullptr; }
+
+MembersSection::MembersSection(PassportScope& scope, QWidget* parent) : QWidget(parent), _scope(scope) {
+    setObjectName(QStringLiteral("passport-members"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    _header = new SectionHeader(QStringLiteral("Участники"), nullptr, this);
+    column->addWidget(_header);
+    _column = new kit::RowColumn(this);
+    _column->setSpacing(0);
+    column->addWidget(_column);
+
+    _rows = new kit::KeyedList<MemberRow, Json>(
+        _column, [this]() -> const JsonList& { return _members; },
+        [](const Json& member) { return _integer(json::at(member, "user_id")); },
+        [this](const Json& member) {
+            auto* row = new MemberRow(member);
+            connect(row, &MemberRow::removeRequested, this, [this](qint64 userId) {
+                async::spawn(this, removeMember(_scope, _projectId, userId));
+            });
+            return row;
+        },
+        [](MemberRow* row, const Json& member) {
+            row->setMember(member);
+            return true;
+        });
+    connect(&_scope, &PassportScope::busyChanged, this, &MembersSection::_setBusy);
+}
+
+MembersSection::~MembersSection() = default;
+
+void MembersSection::setProject(const Json& project) {
+    _projectId = _integer(json::at(project, "id"));
+    const bool canManage = _flag(json::at(_map(json::at(project, "permissions")), "can_manage"));
+    const qint64 ownerId = _integer(json::at(_map(json::at(project, "owner")), "id"));
+    _members = _maps(json::at(project, "members"));
+    for (Json& member : _members) {
+        member["view_removable"] = canManage && _integer(json::at(member, "user_id")) != ownerId;
+    }
+    _header->setCount(QString::number(_members.size()));
+    _rows->sync();
+    _setBusy(_scope.busy());
+}
+
+QList<MemberRow*> MembersSection::rows() const { return _rows->rows(); }
+
+void MembersSection::_setBusy(bool busy) {
+    for (MemberRow* row : _rows->rows()) {
+        if (kit::IconButton* remove = row->findChild<kit::IconButton*>(QStringLiteral("passport-member-remove"))) {
+            remove->setEnabled(!busy);
+        }
+    }
+}
+
+QCoro::Task<> showAddMember(PassportScope& scope, Json project) {
+    QPointer<QWidget> page = scope.page();
+    auto* dialog = new kit::AlertDialog(QStringLiteral("Добавить участника"), page);
+    dialog->setObjectName(QStringLiteral("passport-member-dialog"));
+    auto* email = common::makeField(QStringLiteral("Email аккаунта"), QStringLiteral("passport-member-email"), dialog);
+    if (QLineEdit* edit = email->lineEdit()) edit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    dialog->contentLayout()->addWidget(email);
+    auto* role = new common::ChoiceField(QStringLiteral("Роль"), addableRoles(), QStringLiteral("viewer"), dialog);
+    role->setObjectName(QStringLiteral("passport-member-role-choice"));
+    dialog->contentLayout()->addWidget(role);
+    auto* note = new kit::Label(QStringLiteral("Для технических ролей нужен подтверждённый профиль специалиста."),
+                                kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant, dialog);
+    note->setWordWrap(true);
+    dialog->contentLayout()->addWidget(note);
+    dialog->addCancelButton(QStringLiteral("Отмена"));
+    kit::Button* submit = dialog->addButton(QStringLiteral("Добавить"));
+    submit->setObjectName(QStringLiteral("passport-member-submit"));
+    submit->setBusy(scope.busy());
+    QObject::connect(&scope, &PassportScope::busyChanged, submit, &kit::Button::setBusy);
+
+    const qint64 projectId = _integer(json::at(project, "id"));
+    QPointer<PassportScope> guard(&scope);
+    QObject::connect(submit, &QAbstractButton::clicked, dialog, [guard, dialog, email, role, projectId] {
+        if (!guard || !email->text().contains(u'@')) return;
+        Json body = Json::object();
+        body["email"] = json::toStd(email->text().trimmed());
+        body["role"] = json::toStd(role->code());
+        AppController& controller = guard->controller();
+        guard->submit(
+            dialog, [&controller, projectId, body] { return addMember(controller, projectId, body); },
+            QStringLiteral("Участник добавлен"));
+    });
+    email->setFocus();
+    auto running = dialog->run();
+    co_await std::move(running);
+}
+
+QCoro::Task<> removeMember(PassportScope& scope, qint64 projectId, qint64 userId) {
+    QPointer<PassportScope> guard(&scope);
+    auto asking = kit::AlertDialog::confirm(
+        scope.page(), QStringLiteral("Удалить участника?"),
+        QStringLiteral("Доступ к проекту будет закрыт, запись об изменении останется в аудите."),
+        QStringLiteral("Удалить"), QColor());
+    if (!co_await std::move(asking) || !guard) co_return;
+    AppController& controller = guard->controller();
+    QPointer<QWidget> page = guard->page();
+    auto removing = guard->run([&controller, page, projectId, userId] {
+        return deleteThenReload(controller, page, projectId, userId);
+    });
+    co_await std::move(removing);
+}
+
+}  // namespace torvan::passports
