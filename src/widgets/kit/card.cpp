@@ -45,6 +45,11 @@ void Card::setBorderColor(const QColor& color) {
     update();
 }
 
+void Card::setBorderWidth(qreal width) {
+    _borderWidth = width;
+    update();
+}
+
 void Card::setClickable(bool clickable) {
     _clickable = clickable;
     setAttribute(Qt::WA_Hover, clickable);
@@ -64,7 +69,9 @@ void Card::paintEvent(QPaintEvent*) {
     const qreal radius = theme.card.radius;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = face();
+    const qreal borderWidth = _borderWidth > 0 ? _borderWidth : theme.card.borderWidth;
+    const qreal inset = (borderWidth - 1) / 2.0;
+    const QRectF box = face().adjusted(inset, inset, -inset, -inset);
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
 
@@ -83,7 +90,7 @@ void Card::paintEvent(QPaintEvent*) {
         if (layer > 0) painter.fillPath(path, withOpacity(c.onSurface, layer));
     }
     if (_variant == Variant::Outlined || _border.isValid()) {
-        painter.setPen(QPen(_border.isValid() ? _border : theme.card.border, theme.card.borderWidth));
+        painter.setPen(QPen(_border.isValid() ? _border : theme.card.border, borderWidth));
         painter.drawPath(path);
     }
 }

@@ -29,6 +29,12 @@ void LinearProgress::setValue(std::optional<qreal> value) {
     update();
 }
 
+void LinearProgress::setColor(const QColor& color) {
+    if (color == _color) return;
+    _color = color;
+    update();
+}
+
 void LinearProgress::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (isIndeterminate()) _timer->start();
@@ -47,7 +53,7 @@ void LinearProgress::paintEvent(QPaintEvent*) {
     const qreal r = height() / 2.0;
     painter.setBrush(c.surfaceContainerHighest);
     painter.drawRoundedRect(QRectF(rect()), r, r);
-    painter.setBrush(c.primary);
+    painter.setBrush(_color.isValid() ? _color : c.primary);
     if (_value) {
         painter.drawRoundedRect(QRectF(0, 0, width() * *_value, height()), r, r);
         return;

@@ -19,6 +19,9 @@ public:
     void setValue(std::optional<qreal> value);
     std::optional<qreal> value() const { return _value; }
     bool isIndeterminate() const { return !_value.has_value(); }
+    // The bar in this colour instead of the theme's primary; invalid restores it.
+    void setColor(const QColor& color);
+    QColor color() const { return _color; }
 
     QSize sizeHint() const override { return {120, 4}; }
 
@@ -29,6 +32,7 @@ protected:
 
 private:
     std::optional<qreal> _value;
+    QColor _color;
     qreal _phase = 0;
     QTimer* _timer;
 };

@@ -1,0 +1,75 @@
+#include "screens/passports/passport_controls.h"
+
+#include "core/async.h"
+#include "screens/passports/passport_scope.h"
+#include "widgets/common/app_message.h"
+#include "widgets/kit/label.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace torvan::passports {
+
+ChoiceSelect::ChoiceSelect(const QString& caption, const QList<CodeLabel>& choices, const QString& value,
+                           QWidget* parent)
+    : QWidget(parent), _value(value) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new kit::Label(caption, kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant, this));
+    _box = new QComboBox(this);
+    _box->setAccessibleName(caption);
+    _box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _box->setMinimumContentsLength(10);
+    _box->setMinimumHeight(40);
+    _box->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
+    for (const CodeLabel& choice : choices) _box->addItem(choice.label, choice.code);
+    _box->setCurrentIndex(_box->findData(value));
+    column->addWidget(_box);
+    connect(_box, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0) return;
+        _value = _box->itemData(index).toString();
+        emit valueChanged(_value);
+    });
+}
+
+QString ChoiceSelect::value() const { return _value; }
+
+void disableWhileBusy(PassportScope& scope, QWidget* control) {
+    control->setEnabled(!scope.busy());
+    QPointer<QWidget> guarded(control);
+    QObject::connect(&scope, &PassportScope::busyChanged, control, [guarded](bool busy) {
+        if (guarded) guarded->setEnabled(!busy);
+    });
+}
+
+}  // namespace torvan::passports
+
+namespace torvan::passports {
+
+QCoro::Task<> withoutAnswer(QCoro::Task<Json> task) { co_await std::move(task); }
+
+namespace {
+
+QCoro::Task<> runThenClose(QPointer<PassportScope> scope, QPointer<QWidget> dialog,
+                           std::function<QCoro::Task<>()> action, QString success, std::function<void()> close) {
+    if (!scope) co_return;
+    // The success text goes to the page once the dialog has closed: a bar shown
+    // over an open dialog would leave with it.
+    auto running = scope->run(std::move(action));
+    const bool done = co_await std::move(running);
+    if (!done || !scope) co_return;
+    if (dialog) close();
+    if (!success.isEmpty()) common::showAppMessage(scope->page(), success);
+}
+
+}  // namespace
+
+void submitFrom(PassportScope& scope, QWidget* dialog, std::function<QCoro::Task<>()> action, QString success,
+                std::function<void()> close) {
+    async::spawn(dialog, runThenClose(QPointer<PassportScope>(&scope), QPointer<QWidget>(dialog), std::move(action),
+                                      std::move(success), std::move(close)));
+}
+
+}  // namespace torvan::passports
