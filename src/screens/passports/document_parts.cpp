@@ -9,13 +9,13 @@
 #include "screens/passports/passport_values.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/form.h"
+#include "widgets/common/photo_picker.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/text_field.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -73,7 +73,7 @@ QCoro::Task<> _showDocumentUpload(PassportScope& scope, Json project, QString fi
                                   dialog);
     type->setObjectName(QStringLiteral("passport-document-type"));
     auto* title = common::makeField(QStringLiteral("Название"), QStringLiteral("passport-document-title-field"), dialog);
-    title->setText(QFileInfo(filePath).fileName());
+    title->setText(common::pickedFileName(filePath));
     auto* number = common::makeField(QStringLiteral("Номер"), QStringLiteral("passport-document-number"), dialog);
     dialog->contentLayout()->addWidget(type);
     dialog->contentLayout()->addWidget(title);

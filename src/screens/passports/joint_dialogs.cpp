@@ -54,7 +54,7 @@ QCoro::Task<> _showAddJoint(PassportScope& scope, Json project, QWidget* parent)
     const JsonList candidates = _jointCandidates(scope.controller().weldingRecords());
     auto* dialog = new kit::AlertDialog(QStringLiteral("Добавить соединение"), parent);
     dialog->setObjectName(QStringLiteral("passport-joint-dialog"));
-    QVBoxLayout* content = dialog->contentLayout();
+    QVBoxLayout* content = scrollingFields(dialog, dialog->contentLayout());
     auto* number = common::makeField(QStringLiteral("Номер стыка *"), QStringLiteral("passport-joint-number"), dialog);
     content->addWidget(number);
     ChoiceSelect* record = nullptr;
@@ -118,7 +118,7 @@ QCoro::Task<> _showInspection(PassportScope& scope, Json project, Json joint, QW
     auto* dialog = new kit::AlertDialog(QStringLiteral("Контроль стыка ") + _text(json::at(joint, "joint_number")),
                                         parent);
     dialog->setObjectName(QStringLiteral("passport-inspection-dialog"));
-    QVBoxLayout* content = dialog->contentLayout();
+    QVBoxLayout* content = scrollingFields(dialog, dialog->contentLayout());
     auto* method = new ChoiceSelect(QStringLiteral("Метод НК"), inspectionMethods(), QStringLiteral("VT"), dialog);
     method->setObjectName(QStringLiteral("passport-inspection-method"));
     content->addWidget(method);

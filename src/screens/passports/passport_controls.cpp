@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace torvan::passports {
@@ -22,7 +24,8 @@ ChoiceSelect::ChoiceSelect(const QString& caption, const QList<CodeLabel>& choic
     _box->setAccessibleName(caption);
     _box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _box->setMinimumContentsLength(10);
-    _box->setMinimumHeight(40);
+    // As tall as its padded text needs, never squeezed (it would clip the text).
+    _box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     _box->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
     for (const CodeLabel& choice : choices) _box->addItem(choice.label, choice.code);
     _box->setCurrentIndex(_box->findData(value));
@@ -32,6 +35,40 @@ ChoiceSelect::ChoiceSelect(const QString& caption, const QList<CodeLabel>& choic
         _value = _box->itemData(index).toString();
         emit valueChanged(_value);
     });
+}
+
+namespace {
+
+// Asks for the whole height of its fields; the dialog's layout gives less
+// when the window is lower, and the fields scroll.
+class FieldScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const QSize inner = widget() ? widget()->sizeHint() : QSize();
+        return inner + QSize(verticalScrollBar()->sizeHint().width(), 0);
+    }
+    QSize minimumSizeHint() const override { return {widget() ? widget()->minimumSizeHint().width() : 0, 120}; }
+};
+
+}  // namespace
+
+QVBoxLayout* scrollingFields(QWidget* dialog, QVBoxLayout* into) {
+    auto* scroll = new FieldScroll(dialog);
+    scroll->setObjectName(QStringLiteral("passport-dialog-fields"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* fields = new QWidget(scroll);
+    auto* column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(into->spacing() >= 0 ? into->spacing() : 12);
+    scroll->setWidget(fields);
+    // On the dialog's own surface (setWidget() makes the content fill).
+    fields->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    into->addWidget(scroll, 1);
+    return column;
 }
 
 QString ChoiceSelect::value() const { return _value; }

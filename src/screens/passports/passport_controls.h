@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QVBoxLayout;
 
 namespace torvan::passports {
 
@@ -30,6 +31,10 @@ private:
     QComboBox* _box;
     QString _value;
 };
+
+// A column for a dialog's fields that scrolls when the window is too low for
+// them and otherwise is as tall as they are. Its layout takes the fields.
+QVBoxLayout* scrollingFields(QWidget* dialog, QVBoxLayout* into);
 
 // Keeps `control` disabled while the page runs an action.
 void disableWhileBusy(PassportScope& scope, QWidget* control);

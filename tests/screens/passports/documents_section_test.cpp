@@ -4,6 +4,7 @@
 #include "screens/passports/passport_parts.h"
 #include "widgets/kit/icon_button.h"
 
+#include <QFileDialog>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -167,17 +168,41 @@ void DocumentsSectionTest::cancelledPickerOpensNothing() {
 }
 
 void DocumentsSectionTest::theRealPickerTakesOneLargePhoto() {
-    // The section's own picker: a wide picture comes back scaled to 2600 px as a JPEG copy.
+    // The section's own picker: the system's open-file dialog, a wide picture
+    // scaled to 2600 px as a JPEG copy, titled with the name the user picked.
     QTemporaryDir dir;
-    const QString wide = dir.filePath(QStringLiteral("wide.png"));
+    const QString wide = dir.filePath(QStringLiteral("схема стыков.png"));
     QImage image(3000, 1000, QImage::Format_RGB32);
     image.fill(Qt::gray);
     QVERIFY(image.save(wide, "PNG"));
-    const QString fitted = common::fittedPhoto(wide, kDocumentPhotoSide, kDocumentPhotoQuality);
-    QVERIFY(fitted != wide);
-    QCOMPARE(QImage(fitted).width(), kDocumentPhotoSide);
-    const common::PhotoPicker picker = common::PhotoPicker::system(kDocumentPhotoSide, kDocumentPhotoQuality, false);
-    QVERIFY(picker.pickImages);
+    PassportRig<DocumentsSection> t;
+    t.show();
+    t.answerChange("POST", "/api/welding-projects/52/documents");
+    bool answered = false;
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, &picker, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!files || answered) return;
+        answered = true;
+        files->selectFile(wide);
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+    });
+    picker.start(20);
+    clickNamed(&t.host, "passport-document-upload");
+    QTRY_VERIFY(t.dialog("passport-document-dialog"));
+    QVERIFY(answered);
+    kit::AlertDialog* dialog = t.dialog("passport-document-dialog");
+    QCOMPARE(findNamed<kit::TextField>(dialog, "passport-document-title-field")->text(),
+             QStringLiteral("схема стыков.png"));
+    clickNamed(dialog, "passport-document-submit");
+    t.settle();
+    QCOMPARE(t.changes().size(), 1);
+    const RecordedRequest upload = t.changes().first();
+    QCOMPARE(upload.parts.size(), 4);
+    QCOMPARE(fieldValue(upload.parts[1]), QStringLiteral("схема стыков.png"));
+    QImage sent;
+    QVERIFY(sent.loadFromData(upload.parts[3].body, "JPEG"));
+    QCOMPARE(sent.size(), QSize(kDocumentPhotoSide, 866));
 }
 
 void DocumentsSectionTest::screenshots_data() {
