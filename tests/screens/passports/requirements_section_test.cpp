@@ -36,6 +36,7 @@ private slots:
     void openCardsStayOpenAndUnchangedCardsStay();
     void newRequirementSendsNoStatusKeys();
     void reviewSendsTheOwnerAndTheDecision();
+    void codesOutsideTheChoicesAreSentBack();
     void refusedSaveKeepsTheSheetAndItsInput();
     void blankTitleSavesNothing();
     void linkSendsTheChosenTarget();
@@ -237,6 +238,31 @@ void RequirementsSectionTest::reviewSendsTheOwnerAndTheDecision() {
     QCOMPARE(QString::fromStdString(body.at("source_reference")), QStringLiteral("п. 4.2"));
     QTRY_VERIFY(!t.sheet());
     QCOMPARE(t.message(), QStringLiteral("Требование проверено"));
+}
+
+void RequirementsSectionTest::codesOutsideTheChoicesAreSentBack() {
+    Rig t;
+    t.project["requirements"][1]["owner"] = Json{{"id", 99}};
+    t.project["requirements"][1]["kind"] = "contract";
+    t.project["requirements"][1]["status"] = "escalated";
+    t.show();
+    t.answerChange("PATCH", "/api/welding-projects/52/requirements/10");
+    RequirementCard* card = cardOf(t, 1);
+    card->setExpanded(true);
+    clickNamed(card, "passport-requirement-review");
+    kit::BottomSheet* sheet = t.sheet();
+    QVERIFY(sheet);
+    for (const char* select : {"passport-requirement-owner", "passport-requirement-kind", "passport-requirement-status"}) {
+        QCOMPARE(findNamed<QWidget>(sheet, select)->findChild<QComboBox*>()->currentIndex(), -1);
+    }
+    clickNamed(sheet, "passport-requirement-save");
+    t.settle();
+    QCOMPARE(t.changes().size(), 1);
+    const Json body = requestBody(t.changes().first());
+    QCOMPARE(dump(body.at("owner_user_id")), QStringLiteral("99"));
+    QCOMPARE(dump(body.at("kind")), QStringLiteral("\"contract\""));
+    QCOMPARE(dump(body.at("status")), QStringLiteral("\"escalated\""));
+    QCOMPARE(dump(body.at("criticality")), QStringLiteral("\"recommended\""));
 }
 
 void RequirementsSectionTest::refusedSaveKeepsTheSheetAndItsInput() {
