@@ -2,12 +2,28 @@
 // The passport page's section of the documents: the section header with its upload button, one row per document.
 
 #include "core/json.h"
+#include "widgets/common/photo_picker.h"
 
 #include <QWidget>
+#include <qcorotask.h>
+
+namespace torvan::kit {
+class IconButton;
+class RowColumn;
+template <class Row, class Item>
+class KeyedList;
+}  // namespace torvan::kit
 
 namespace torvan::passports {
 
+class DocumentRow;
+class InlineEmpty;
 class PassportScope;
+class SectionHeader;
+
+// Photos of documents: quality 88, at most 2600 pixels wide.
+inline constexpr int kDocumentPhotoSide = 2600;
+inline constexpr int kDocumentPhotoQuality = 88;
 
 class DocumentsSection : public QWidget {
     Q_OBJECT
@@ -17,8 +33,22 @@ public:
     // Shows `project` (the whole record), keeping what the user opened.
     void setProject(const Json& project);
 
+    void setPhotoPicker(common::PhotoPicker picker) { _picker = std::move(picker); }
+    SectionHeader* header() const { return _header; }
+    QList<DocumentRow*> rows() const;
+
 private:
+    QCoro::Task<> _pickDocument();
+
     PassportScope& _scope;
+    common::PhotoPicker _picker;
+    Json _project = Json::object();
+    JsonList _documents;
+    SectionHeader* _header;
+    kit::IconButton* _upload;
+    kit::RowColumn* _column;
+    kit::KeyedList<DocumentRow, Json>* _rows;
+    InlineEmpty* _empty;
 };
 
 }  // namespace torvan::passports

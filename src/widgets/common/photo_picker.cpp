@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -14,6 +15,15 @@
 Q_LOGGING_CATEGORY(lcPhotos, "torvan.photos")
 
 namespace torvan::common {
+namespace {
+
+// Copies made by fittedPhoto() and the files they were made from.
+QHash<QString, QString>& copiedFrom() {
+    static QHash<QString, QString> originals;
+    return originals;
+}
+
+}  // namespace
 
 QString fittedPhoto(const QString& path, int maxSide, int quality) {
     QImageReader reader(path);
@@ -32,8 +42,11 @@ QString fittedPhoto(const QString& path, int maxSide, int quality) {
         file.remove();
         return path;
     }
+    copiedFrom().insert(file.fileName(), path);
     return file.fileName();
 }
+
+QString pickedFileName(const QString& path) { return QFileInfo(copiedFrom().value(path, path)).fileName(); }
 
 QStringList withPhotos(const QStringList& current, const QStringList& added, int maxCount) {
     return (current + added).mid(0, qMax(0, maxCount));

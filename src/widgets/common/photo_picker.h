@@ -20,6 +20,9 @@ inline constexpr int kPhotoQuality = 82;
 // else a scaled JPEG copy at `quality` in a temporary folder that lives as
 // long as the program.
 QString fittedPhoto(const QString& path, int maxSide = kPhotoMaxSide, int quality = kPhotoQuality);
+// The name of the file the user picked: for a copy made by fittedPhoto() the
+// original's name ("шов.png"), else the last component of `path`.
+QString pickedFileName(const QString& path);
 
 // `current` followed by `added`, cut at `maxCount` photos.
 QStringList withPhotos(const QStringList& current, const QStringList& added, int maxCount);

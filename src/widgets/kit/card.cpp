@@ -45,6 +45,11 @@ void Card::setBorderColor(const QColor& color) {
     update();
 }
 
+void Card::setBorderWidth(qreal width) {
+    _borderWidth = width;
+    update();
+}
+
 void Card::setClickable(bool clickable) {
     _clickable = clickable;
     setAttribute(Qt::WA_Hover, clickable);
@@ -74,12 +79,14 @@ void Card::paintEvent(QPaintEvent*) {
     }
     const bool outlined = _variant == Variant::Outlined || _border.isValid();
     const QColor border = outlined ? (_border.isValid() ? _border : theme.card.border) : QColor();
-    if (_variant != Variant::Elevated && layer == 0) {
-        paintRoundedBox(painter, rect(), radius, fill, border, theme.card.borderWidth);
+    const qreal borderWidth = _borderWidth > 0 ? _borderWidth : theme.card.borderWidth;
+    if (_variant != Variant::Elevated && layer == 0 && borderWidth <= 1) {
+        paintRoundedBox(painter, rect(), radius, fill, border, borderWidth);
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = face();
+    const qreal inset = (borderWidth - 1) / 2.0;
+    const QRectF box = face().adjusted(inset, inset, -inset, -inset);
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
     if (_variant == Variant::Elevated) {
@@ -88,7 +95,7 @@ void Card::paintEvent(QPaintEvent*) {
     painter.fillPath(path, fill);
     if (layer > 0) painter.fillPath(path, withOpacity(c.onSurface, layer));
     if (outlined) {
-        painter.setPen(QPen(border, theme.card.borderWidth));
+        painter.setPen(QPen(border, borderWidth));
         painter.drawPath(path);
     }
 }

@@ -21,6 +21,8 @@ public:
     // A fill instead of the variant's own (tinted cards); invalid restores it.
     void setBackgroundColor(const QColor& color);
     void setBorderColor(const QColor& color);
+    // A border this wide instead of the theme's; 0 restores it.
+    void setBorderWidth(qreal width);
     void setClickable(bool clickable);
     bool isClickable() const { return _clickable; }
 
@@ -49,6 +51,7 @@ private:
     Variant _variant;
     QColor _background;
     QColor _border;
+    qreal _borderWidth = 0;
     bool _clickable = false;
     bool _pressed = false;
     QVBoxLayout* _layout;
