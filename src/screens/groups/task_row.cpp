@@ -1,6 +1,7 @@
 #include "screens/groups/task_row.h"
 
 #include "core/brand_colors.h"
+#include "core/formatting.h"
 #include "screens/groups/team_values.h"
 #include "widgets/kit/chip.h"
 #include "widgets/kit/icon.h"
@@ -88,7 +89,7 @@ void TaskRow::setItem(const Json& item) {
     const QString reason = json::displayText(item, "blocked_reason").trimmed();
     _blocked->setText(json::displayText(item, "blocked_reason"));
     _blocked->setVisible(!reason.isEmpty());
-    const QString label = _teamTaskStatusLabel(status);
+    const QString label = common::teamTaskStatusLabel(status);
     const bool canUpdate = json::isTrue(item, "view_can_update");
     _state->setText(label);
     _state->setVisible(canUpdate);
