@@ -70,6 +70,7 @@ void Card::paintEvent(QPaintEvent*) {
 
     QColor fill = c.surface;
     if (_variant == Variant::Filled) fill = c.surfaceContainerHighest;
+    if (_variant == Variant::Framed) fill = c.surfaceContainerLow.isValid() ? c.surfaceContainerLow : c.surface;
     if (_variant == Variant::Elevated) {
         paintShadow(painter, box, radius, 1);
     }
@@ -82,7 +83,7 @@ void Card::paintEvent(QPaintEvent*) {
         else if (showsFocus(this)) layer = kFocusOpacity;
         if (layer > 0) painter.fillPath(path, withOpacity(c.onSurface, layer));
     }
-    if (_variant == Variant::Outlined || _border.isValid()) {
+    if (_variant == Variant::Outlined || _variant == Variant::Framed || _border.isValid()) {
         painter.setPen(QPen(_border.isValid() ? _border : theme.card.border, theme.card.borderWidth));
         painter.drawPath(path);
     }

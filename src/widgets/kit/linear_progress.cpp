@@ -39,15 +39,21 @@ void LinearProgress::hideEvent(QHideEvent* event) {
     _timer->stop();
 }
 
+void LinearProgress::setColors(const QColor& bar, const QColor& track) {
+    _bar = bar;
+    _track = track;
+    update();
+}
+
 void LinearProgress::paintEvent(QPaintEvent*) {
     const auto& c = colors(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const qreal r = height() / 2.0;
-    painter.setBrush(c.surfaceContainerHighest);
+    painter.setBrush(_track.isValid() ? _track : c.surfaceContainerHighest);
     painter.drawRoundedRect(QRectF(rect()), r, r);
-    painter.setBrush(c.primary);
+    painter.setBrush(_bar.isValid() ? _bar : c.primary);
     if (_value) {
         painter.drawRoundedRect(QRectF(0, 0, width() * *_value, height()), r, r);
         return;

@@ -19,6 +19,9 @@ public:
     void setValue(std::optional<qreal> value);
     std::optional<qreal> value() const { return _value; }
     bool isIndeterminate() const { return !_value.has_value(); }
+    // Fixed colours of the bar and the track instead of the theme's primary
+    // and highest surface container; invalid restores the theme's.
+    void setColors(const QColor& bar, const QColor& track);
 
     QSize sizeHint() const override { return {120, 4}; }
 
@@ -29,6 +32,8 @@ protected:
 
 private:
     std::optional<qreal> _value;
+    QColor _bar;
+    QColor _track;
     qreal _phase = 0;
     QTimer* _timer;
 };
