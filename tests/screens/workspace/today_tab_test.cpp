@@ -111,6 +111,7 @@ private slots:
     void tilesShowTheSums();
     void listsAreCapped();
     void attentionAndEmptyLists();
+    void malformedDashboardShowsWhatItCan();
     void shiftCardFollowsTheShift_data();
     void shiftCardFollowsTheShift();
     void completedShiftIsReadOnly();
@@ -194,6 +195,25 @@ void TodayTabTest::attentionAndEmptyLists() {
     QTest::mouseClick(s.today()->attention()->rows().at(1), Qt::LeftButton);
     QTRY_VERIFY(s.navigator.currentPage() != s.screen);
     QCOMPARE(s.rig.controller->navigationIndex(), 4);
+}
+
+void TodayTabTest::malformedDashboardShowsWhatItCan() {
+    TodayRig s(Json::parse(R"({"summary":"много","current_shift":{"id":"31","status":7,"metrics":[1],
+        "tasks":[1,"x",{"title":null,"joint":"С-1","status":["blocked"]}]},"assigned_joints":{"a":1},
+        "recent_records":[null,{"joint_number":12,"revision":"2"}],"assigned_group_tasks":"нет"})"));
+    QVERIFY(s.card()->showsShift());
+    QCOMPARE(s.card()->statusTitle(), QStringLiteral("7"));
+    QCOMPARE(s.card()->progressText(), QStringLiteral("0%"));
+    QCOMPARE(s.card()->taskRows().size(), 1);
+    QCOMPARE(s.task(0)->title(), QStringLiteral("Задание"));
+    QCOMPARE(s.task(0)->subtitle(), QStringLiteral(" · Личное задание"));
+    QCOMPARE(s.today()->recentRecords()->rows().size(), 1);
+    QCOMPARE(s.today()->recentRecords()->rows().first()->subtitle(), QStringLiteral(" ·  · редакция 2"));
+    QVERIFY(s.today()->joints()->emptyState()->isVisible());
+    QVERIFY(s.today()->groupTasks()->emptyState()->isVisible());
+    // A shift that is not an object is no shift.
+    s.showDashboard(Json::parse(R"({"current_shift":[{"id":31}]})"));
+    QVERIFY(!s.card()->showsShift());
 }
 
 void TodayTabTest::shiftCardFollowsTheShift_data() {
