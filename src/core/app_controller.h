@@ -212,7 +212,10 @@ public:
     QCoro::Task<> deleteWeldingRecord(qint64 id);
     QCoro::Task<> loadWeldingDefects(QString process = {}, QString search = {});
 
-    // Welder shifts.
+    // Welder shifts. Each change ends by reloading the dashboard; when the
+    // change went through and only that reload failed, it raises ReloadError
+    // (core/reload_error.h). A new shift whose import of the assigned joints
+    // fails still reloads the dashboard, then raises the import's failure.
     QCoro::Task<> createWelderShift();
     QCoro::Task<> updateWelderShift(qint64 shiftId, Json body);
     QCoro::Task<> createWelderShiftTask(qint64 shiftId, Json body);
@@ -434,6 +437,9 @@ private:
     QCoro::Task<> _fetchWeldingRecords(QString path, quint64 generation);
     QCoro::Task<> _reloadWeldingRecords();
     QCoro::Task<> _fetchWelderDashboard(quint64 generation);
+    // The dashboard after a shift change; a failure comes out as ReloadError
+    // carrying `result`, what the change answered.
+    QCoro::Task<> _reloadShiftDashboard(Json result = Json());
     QCoro::Task<> _fetchWeldingDefects(QString path);
     QCoro::Task<> _fetchWeldingProjects(quint64 generation);
     QCoro::Task<> _fetchWorkgroups(std::optional<qint64> selectedId, quint64 generation);

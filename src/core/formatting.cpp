@@ -194,4 +194,16 @@ QString absoluteMediaUrl(const QString& address) {
 
 QString absoluteMediaUrl(const Json& address) { return absoluteMediaUrl(json::displayText(address)); }
 
+QString teamTaskStatusLabel(const QString& status) {
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("planned"), QStringLiteral("Запланировано")},
+        {QStringLiteral("ready"), QStringLiteral("Готово")},
+        {QStringLiteral("in_progress"), QStringLiteral("В работе")},
+        {QStringLiteral("blocked"), QStringLiteral("Заблокировано")},
+        {QStringLiteral("completed"), QStringLiteral("Выполнено")},
+        {QStringLiteral("canceled"), QStringLiteral("Отменено")},
+    };
+    return labels.value(status, status);
+}
+
 }  // namespace torvan::common

@@ -55,4 +55,8 @@ QString professionalTerm(const Json& code);
 QString absoluteMediaUrl(const QString& address);
 QString absoluteMediaUrl(const Json& address);
 
+// The label of a production group task's status ("planned", "in_progress",
+// …); an unknown code comes back as it is.
+QString teamTaskStatusLabel(const QString& status);
+
 }  // namespace torvan::common

@@ -1,4 +1,5 @@
 #include "core/app_controller_fixture.h"
+#include "core/reload_error.h"
 #include "support/json_compare.h"
 
 #include <QTest>
@@ -27,12 +28,14 @@ private slots:
     void initTestCase();
     void startingAShiftImportsItsTasksAndReloads();
     void signedOutStartSendsNothing();
-    void failedImportSkipsTheReload();
+    void failedImportStillReloads();
+    void failedImportAndReloadReportTheImport();
     void changesReloadTheDashboard_data();
     void changesReloadTheDashboard();
     void importReturnsTheCount_data();
     void importReturnsTheCount();
     void failedReloadIsPassedOn();
+    void failedReloadAfterImportKeepsTheCount();
 };
 
 void AppControllerShiftsTest::initTestCase() {
@@ -69,14 +72,38 @@ void AppControllerShiftsTest::signedOutStartSendsNothing() {
     QVERIFY(rig.service.requests().isEmpty());
 }
 
-void AppControllerShiftsTest::failedImportSkipsTheReload() {
+void AppControllerShiftsTest::failedImportStillReloads() {
     ControllerRig rig;
     signInWithFreshDashboard(rig);
     rig.script.answer("POST", "/api/welder-shifts", jsonAnswer(Json{{"shift", {{"id", 31}}}}));
-    rig.script.answer("POST", "/api/welder-shifts/31/tasks", jsonAnswer(Json{{"message", "Сбой"}}, 500));
-    QVERIFY_THROWS_EXCEPTION(ApiException, runTask(rig.controller->createWelderShift()));
-    QCOMPARE(sentRequests(rig), QStringList({"POST /api/welder-shifts", "POST /api/welder-shifts/31/tasks"}));
-    QCOMPARE(dump(rig.controller->welderDashboard()), dump(R"({"shifts":2})"));
+    rig.script.answer("POST", "/api/welder-shifts/31/tasks", jsonAnswer(Json{{"message", "Сбой импорта"}}, 500));
+    try {
+        runTask(rig.controller->createWelderShift());
+        QFAIL("the failed import was not reported");
+    } catch (const ReloadError&) {
+        QFAIL("the import's failure came out as a reload failure");
+    } catch (const ApiException& e) {
+        QCOMPARE(e.message, QStringLiteral("Сбой импорта"));
+    }
+    // The new shift is on the dashboard, so the card does not offer a second start.
+    QCOMPARE(sentRequests(rig), QStringList({"POST /api/welder-shifts", "POST /api/welder-shifts/31/tasks",
+                                             "GET /api/welder-dashboard"}));
+    QCOMPARE(dump(rig.controller->welderDashboard()), dump(R"({"current_shift":{"id":31}})"));
+}
+
+void AppControllerShiftsTest::failedImportAndReloadReportTheImport() {
+    ControllerRig rig;
+    signInWithFreshDashboard(rig);
+    rig.script.answer("POST", "/api/welder-shifts", jsonAnswer(Json{{"shift", {{"id", 31}}}}));
+    rig.script.answer("POST", "/api/welder-shifts/31/tasks", jsonAnswer(Json{{"message", "Сбой импорта"}}, 500));
+    rig.script.answer("GET", "/api/welder-dashboard", jsonAnswer(Json{{"message", "Сводка недоступна"}}, 502));
+    try {
+        runTask(rig.controller->createWelderShift());
+        QFAIL("the failed import was not reported");
+    } catch (const ApiException& e) {
+        QCOMPARE(e.message, QStringLiteral("Сбой импорта"));
+    }
+    QVERIFY(!rig.controller->dashboardLoading());
 }
 
 void AppControllerShiftsTest::changesReloadTheDashboard_data() {
@@ -143,11 +170,26 @@ void AppControllerShiftsTest::failedReloadIsPassedOn() {
     signInWithFreshDashboard(rig);
     rig.script.answer("PATCH", "/api/welder-shifts/31", jsonAnswer(Json::object()));
     rig.script.answer("GET", "/api/welder-dashboard", jsonAnswer(Json{{"message", "Сбой"}}, 502));
-    QVERIFY_THROWS_EXCEPTION(ApiException,
+    // The change went through: the failure says it was only the reload.
+    QVERIFY_THROWS_EXCEPTION(ReloadError,
                              runTask(rig.controller->updateWelderShift(31, Json{{"status", "active"}})));
     QCOMPARE(dump(rig.controller->welderDashboard()), dump(R"({"shifts":2})"));
     QVERIFY(!rig.controller->dashboardLoading());
 }
 
-QTEST_GUILESS_MAIN(AppControllerShiftsTest)
+void AppControllerShiftsTest::failedReloadAfterImportKeepsTheCount() {
+    ControllerRig rig;
+    signInWithFreshDashboard(rig);
+    rig.script.answer("POST", "/api/welder-shifts/31/tasks", jsonAnswer(Json{{"imported", 3}}));
+    rig.script.answer("GET", "/api/welder-dashboard", jsonAnswer(Json{{"message", "Сбой"}}, 502));
+    try {
+        runTask(rig.controller->importWelderShiftTasks(31));
+        QFAIL("the failed reload was not reported");
+    } catch (const ReloadError& e) {
+        QCOMPARE(e.message, QStringLiteral("Сбой"));
+        QCOMPARE(json::integer(e.result), qint64(3));
+    }
+}
+
+QTEST_MAIN(AppControllerShiftsTest)
 #include "app_controller_shifts_test.moc"

@@ -33,11 +33,4 @@ QString ChoiceField::value() const {
     return _box->currentIndex() >= 0 ? _box->currentData().toString() : _preset;
 }
 
-common::ActionRunner* submitRunner(kit::AlertDialog* dialog, kit::Button* submit) {
-    QPointer<kit::Button> button(submit);
-    return new common::ActionRunner(dialog, [button](bool busy) {
-        if (button) button->setBusy(busy);
-    });
-}
-
 }  // namespace torvan::groups

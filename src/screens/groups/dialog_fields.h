@@ -1,11 +1,10 @@
 #pragma once
 // Parts the group dialogs share: a captioned drop-down over a list of
-// choices, and the submit button's run (busy while the request is on its
-// way, so a second click sends nothing; the dialog closes on success).
+// choices, and the submit button's run of widgets/common/dialog_submit.h.
 
 #include "core/async.h"
 #include "screens/groups/team_values.h"
-#include "widgets/common/action_runner.h"
+#include "widgets/common/dialog_submit.h"
 #include "widgets/kit/alert_dialog.h"
 
 #include <QComboBox>
@@ -33,15 +32,7 @@ private:
     QString _preset;
 };
 
-// The runner of a dialog's submit button: the button is busy while it runs.
-common::ActionRunner* submitRunner(kit::AlertDialog* dialog, kit::Button* submit);
-
-// Runs `action` through `runner` and closes the dialog when it succeeded.
-template <typename F>
-QCoro::Task<> runThenClose(QPointer<kit::AlertDialog> dialog, common::ActionRunner* runner, F action) {
-    auto running = runner->run(std::move(action));
-    const bool succeeded = co_await std::move(running);
-    if (succeeded && dialog) dialog->accept();
-}
+using common::runThenClose;
+using common::submitRunner;
 
 }  // namespace torvan::groups

@@ -12,34 +12,6 @@
 
 namespace torvan::groups {
 
-TeamMetric::TeamMetric(const QString& label, QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("team-metric"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    _number = new kit::Label(QStringLiteral("0"), this);
-    _number->setObjectName(QStringLiteral("team-metric-number"));
-    kit::setTextRole(_number, kit::TextRole::TitleLarge, 900);
-    kit::setTextColor(_number, kit::ColorRole::OnSurface);
-    row->addWidget(_number, 0, Qt::AlignBaseline);
-    _label = new kit::Label(label, kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant, this);
-    _label->setObjectName(QStringLiteral("team-metric-label"));
-    row->addWidget(_label, 0, Qt::AlignBaseline);
-}
-
-void TeamMetric::setValue(int value, bool alert) {
-    _number->setText(QString::number(value));
-    if (alert) {
-        kit::setTextColor(_number, QColor::fromRgba(brand::kAlertRed));
-    } else {
-        kit::setTextColor(_number, kit::ColorRole::OnSurface);
-    }
-    _alert = alert;
-}
-
-QString TeamMetric::number() const { return _number->text(); }
-QString TeamMetric::label() const { return _label->text(); }
-
 GroupCard::GroupCard(QWidget* parent) : kit::Card(kit::Card::Variant::Outlined, parent) {
     setObjectName(QStringLiteral("team-group-card"));
     auto* column = contentLayout();
@@ -69,11 +41,11 @@ GroupCard::GroupCard(QWidget* parent) : kit::Card(kit::Card::Variant::Outlined, 
     column->addSpacing(8);
     auto* metrics = new QHBoxLayout;
     metrics->setSpacing(24);
-    _members = new TeamMetric(QStringLiteral("участников"), this);
+    _members = new common::TeamMetric(QStringLiteral("участников"), this);
     _members->setObjectName(QStringLiteral("team-metric-members"));
-    _open = new TeamMetric(QStringLiteral("открыто"), this);
+    _open = new common::TeamMetric(QStringLiteral("открыто"), this);
     _open->setObjectName(QStringLiteral("team-metric-open"));
-    _blocked = new TeamMetric(QStringLiteral("блокировки"), this);
+    _blocked = new common::TeamMetric(QStringLiteral("блокировки"), this);
     _blocked->setObjectName(QStringLiteral("team-metric-blocked"));
     metrics->addWidget(_members);
     metrics->addWidget(_open);

@@ -4,6 +4,7 @@
 // viewer's permissions allow: "Задание", "Пригласить", "Код" and the settings.
 
 #include "core/json.h"
+#include "widgets/common/team_metric.h"
 #include "widgets/kit/card.h"
 
 class QLabel;
@@ -16,22 +17,6 @@ class IconButton;
 
 namespace groups {
 
-// One counter: the number in heavy type (alert red when `alert`), the label in small grey.
-class TeamMetric : public QWidget {
-    Q_OBJECT
-public:
-    TeamMetric(const QString& label, QWidget* parent = nullptr);
-    void setValue(int value, bool alert = false);
-    QString number() const;
-    QString label() const;
-    bool alert() const { return _alert; }
-
-private:
-    QLabel* _number;
-    QLabel* _label;
-    bool _alert = false;
-};
-
 class GroupCard : public kit::Card {
     Q_OBJECT
 public:
@@ -42,9 +27,9 @@ public:
     QString nameText() const;
     QString placeText() const;
     QString roleText() const;
-    TeamMetric* members() const { return _members; }
-    TeamMetric* open() const { return _open; }
-    TeamMetric* blocked() const { return _blocked; }
+    common::TeamMetric* members() const { return _members; }
+    common::TeamMetric* open() const { return _open; }
+    common::TeamMetric* blocked() const { return _blocked; }
     // Hidden when the viewer may not use them.
     kit::Button* taskButton() const { return _task; }
     kit::Button* inviteButton() const { return _invite; }
@@ -62,9 +47,9 @@ private:
     QLabel* _name;
     QLabel* _place;
     QLabel* _role;
-    TeamMetric* _members;
-    TeamMetric* _open;
-    TeamMetric* _blocked;
+    common::TeamMetric* _members;
+    common::TeamMetric* _open;
+    common::TeamMetric* _blocked;
     QWidget* _actions;
     kit::Button* _task;
     kit::Button* _invite;

@@ -61,7 +61,7 @@ void TaskRow::setItem(const Json& item) {
     });
     setAccessibleName(title);
     setAccessibleDescription(taskSubtitle(item));
-    const QString label = _teamTaskStatusLabel(status);
+    const QString label = common::teamTaskStatusLabel(status);
     const bool canUpdate = json::isTrue(item, "view_can_update");
     if (canUpdate) {
         _state->setText(label);

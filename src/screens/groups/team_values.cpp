@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/external_links.h"
+#include "core/formatting.h"
 
 #include <QHash>
 
@@ -95,18 +96,6 @@ QString _teamDate(const Json& value, const QTimeZone& zone) {
     return value.is_null() ? QString() : json::displayText(value);
 }
 
-QString _teamTaskStatusLabel(const QString& status) {
-    static const QHash<QString, QString> labels = {
-        {QStringLiteral("planned"), QStringLiteral("Запланировано")},
-        {QStringLiteral("ready"), QStringLiteral("Готово")},
-        {QStringLiteral("in_progress"), QStringLiteral("В работе")},
-        {QStringLiteral("blocked"), QStringLiteral("Заблокировано")},
-        {QStringLiteral("completed"), QStringLiteral("Выполнено")},
-        {QStringLiteral("canceled"), QStringLiteral("Отменено")},
-    };
-    return labels.value(status, status);
-}
-
 QString _teamAccessStatusLabel(const QString& status) {
     static const QHash<QString, QString> labels = {
         {QStringLiteral("pending"), QStringLiteral("Ожидает ответа")},
@@ -149,7 +138,7 @@ QList<TeamChoice> teamTaskStates() {
     QList<TeamChoice> states;
     for (const char* key : {"planned", "ready", "in_progress", "blocked", "completed"}) {
         const QString value = QString::fromLatin1(key);
-        states.append({value, _teamTaskStatusLabel(value)});
+        states.append({value, common::teamTaskStatusLabel(value)});
     }
     return states;
 }

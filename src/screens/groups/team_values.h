@@ -39,7 +39,6 @@ bool _teamPermission(const Json& group, std::string_view flag);
 QString _teamDate(const Json& value);
 QString _teamDate(const Json& value, const QTimeZone& zone);
 
-QString _teamTaskStatusLabel(const QString& status);
 QString _teamAccessStatusLabel(const QString& status);
 QString _teamEventLabel(const QString& type);
 

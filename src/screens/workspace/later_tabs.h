@@ -12,8 +12,6 @@ class AppController;
 
 namespace workspace {
 
-class SignInHint;
-
 // The placeholder of a tab still to come.
 class PendingTab : public QWidget {
     Q_OBJECT
@@ -21,25 +19,7 @@ public:
     PendingTab(const QString& icon, const QString& title, QWidget* parent = nullptr);
 };
 
-// The Today tab for now: the sign-in invitation signed out, else the placeholder.
-class PendingTodayTab : public QWidget {
-    Q_OBJECT
-public:
-    explicit PendingTodayTab(AppController& controller, QWidget* parent = nullptr);
-    SignInHint* signInHint() const { return _hint; }
-
-signals:
-    void signInRequested();
-
-private:
-    void _sync();
-
-    AppController& _controller;
-    SignInHint* _hint;
-    PendingTab* _pending;
-};
-
-// The body of `tab` for the tabs other than the editor and the journal.
+// The body of the tabs built elsewhere ("Паспорта", "Команда"): a placeholder.
 QWidget* makeLaterTab(Tab tab, AppController& controller);
 
 }  // namespace workspace

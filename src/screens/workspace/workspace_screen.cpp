@@ -2,9 +2,12 @@
 
 #include "core/app_controller.h"
 #include "core/async.h"
+#include "screens/workspace/calculators.h"
+#include "screens/workspace/defect_catalogue.h"
 #include "screens/workspace/journal.h"
 #include "screens/workspace/later_tabs.h"
 #include "screens/workspace/record_editor.h"
+#include "screens/workspace/today_tab.h"
 #include "widgets/common/app_message.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/icon_button.h"
@@ -58,25 +61,34 @@ WelderWorkspaceScreen::WelderWorkspaceScreen(AppController& controller, TabMaker
     _pages->setObjectName(QStringLiteral("workspace-pages"));
     layout->addWidget(_pages, 1);
 
+    _today = new TodayTabView(controller);
     _editor = new RecordEditor(controller);
     _journal = new Journal(controller);
+    _defects = new DefectCatalogue(controller);
+    _calculators = new Calculators;
     for (int tab = 0; tab < TabCount; ++tab) {
         QWidget* page = nullptr;
-        if (tab == EditorTab) {
-            page = _editor;
-        } else if (tab == JournalTab) {
-            page = _journal;
-        } else {
+        switch (Tab(tab)) {
+        case TodayTab: page = _today; break;
+        case EditorTab: page = _editor; break;
+        case JournalTab: page = _journal; break;
+        case DefectsTab: page = _defects; break;
+        case CalculatorsTab: page = _calculators; break;
+        default:
             if (otherTabs) page = otherTabs(Tab(tab), controller);
             if (!page) page = makeLaterTab(Tab(tab), controller);
         }
         _pages->addWidget(page);
-        if (auto* today = qobject_cast<PendingTodayTab*>(page)) {
-            connect(today, &PendingTodayTab::signInRequested, this, &WelderWorkspaceScreen::goToSignIn);
-        }
     }
 
     connect(_tabs, &kit::TabBar::currentChanged, _pages, &QStackedWidget::setCurrentIndex);
+    connect(_today, &TodayTabView::tabRequested, this, &WelderWorkspaceScreen::showTab);
+    connect(_today, &TodayTabView::newRecordRequested, this, [this] {
+        _editor->resetForm();
+        showTab(EditorTab);
+    });
+    connect(_today, &TodayTabView::jointChosen, this, [this](const Json& item) { _editor->prefillFromJoint(item); });
+    connect(_today, &TodayTabView::signInRequested, this, &WelderWorkspaceScreen::goToSignIn);
     connect(_editor, &RecordEditor::showRequested, this, [this] { showTab(EditorTab); });
     connect(_editor, &RecordEditor::saved, this, [this] { showTab(JournalTab); });
     connect(_journal, &Journal::editRequested, this,

@@ -24,8 +24,11 @@ class TabBar;
 
 namespace workspace {
 
+class Calculators;
+class DefectCatalogue;
 class Journal;
 class RecordEditor;
+class TodayTabView;
 
 class WelderWorkspaceScreen : public nav::TitledPage {
     Q_OBJECT
@@ -40,7 +43,10 @@ public:
     void showTab(int tab);
     kit::TabBar* tabBar() const { return _tabs; }
     QWidget* tabBody(int tab) const;
+    TodayTabView* today() const { return _today; }
     RecordEditor* editor() const { return _editor; }
+    DefectCatalogue* defects() const { return _defects; }
+    Calculators* calculators() const { return _calculators; }
     Journal* journal() const { return _journal; }
     kit::IconButton* newRecordAction() const { return _newRecord; }
 
@@ -53,8 +59,11 @@ private:
     AppController& _controller;
     kit::TabBar* _tabs;
     QStackedWidget* _pages;
+    TodayTabView* _today;
     RecordEditor* _editor;
     Journal* _journal;
+    DefectCatalogue* _defects;
+    Calculators* _calculators;
     kit::IconButton* _newRecord;
 };
 

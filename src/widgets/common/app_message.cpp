@@ -10,6 +10,10 @@ void showAppMessage(QWidget* context, const QString& text, bool error) {
     kit::showReplacingMessage(context, text, error);
 }
 
+void queueAppMessage(QWidget* context, const QString& text, bool error) {
+    kit::queueMessage(context, text, error);
+}
+
 QString failureMessage(const std::exception& error) {
     if (const auto* api = dynamic_cast<const ApiException*>(&error)) return api->message;
     if (dynamic_cast<const StoreError*>(&error)) {

@@ -70,6 +70,7 @@ void Card::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QColor fill = c.surface;
     if (_variant == Variant::Filled) fill = c.surfaceContainerHighest;
+    if (_variant == Variant::Framed) fill = c.surfaceContainerLow.isValid() ? c.surfaceContainerLow : c.surface;
     if (_background.isValid()) fill = _background;
     qreal layer = 0;
     if (_clickable && isEnabled()) {
@@ -77,7 +78,7 @@ void Card::paintEvent(QPaintEvent*) {
         else if (underMouse()) layer = kHoverOpacity;
         else if (showsFocus(this)) layer = kFocusOpacity;
     }
-    const bool outlined = _variant == Variant::Outlined || _border.isValid();
+    const bool outlined = _variant == Variant::Outlined || _variant == Variant::Framed || _border.isValid();
     const QColor border = outlined ? (_border.isValid() ? _border : theme.card.border) : QColor();
     const qreal borderWidth = _borderWidth > 0 ? _borderWidth : theme.card.borderWidth;
     if (_variant != Variant::Elevated && layer == 0 && borderWidth <= 1) {

@@ -1,6 +1,6 @@
 #pragma once
 // A Material card: outlined (the theme's default look: surface, 1-px divider border),
-// filled or elevated, with the theme's corner radius. A clickable card reacts to
+// filled, elevated, or framed (the low surface container inside the border), with the theme's corner radius. A clickable card reacts to
 // hover and press over its whole face and emits clicked().
 
 #include <QWidget>
@@ -12,7 +12,7 @@ namespace torvan::kit {
 class Card : public QWidget {
     Q_OBJECT
 public:
-    enum class Variant { Outlined, Filled, Elevated };
+    enum class Variant { Outlined, Filled, Elevated, Framed };
 
     explicit Card(Variant variant = Variant::Outlined, QWidget* parent = nullptr);
 

@@ -24,6 +24,10 @@ public:
     QColor barColor() const { return _barColor; }
     // The track under the bar instead of the theme's (a bar on a tinted box).
     void setTrackColor(const QColor& color);
+    void setColors(const QColor& bar, const QColor& track) {
+        setBarColor(bar);
+        setTrackColor(track);
+    }
 
     QSize sizeHint() const override { return {120, 4}; }
 

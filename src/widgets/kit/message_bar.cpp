@@ -230,11 +230,15 @@ void showReplacingMessage(QWidget* context, const QString& text, bool error) {
     host->showReplacing(std::move(message));
 }
 
-void queueMessage(QWidget* context, const QString& text) {
+void queueMessage(QWidget* context, const QString& text, bool error) {
     MessageBarHost* host = MessageBarHost::of(context);
     if (!host) return;
     Message message;
     message.text = text;
+    if (error) {
+        message.background = roles::error(host->window());
+        message.foreground = QColor(Qt::white);
+    }
     host->enqueue(std::move(message));
 }
 

@@ -108,7 +108,8 @@ private:
 // colour when `error`, else dark grey 0xFF20242B; white text.
 void showReplacingMessage(QWidget* context, const QString& text, bool error = false);
 
-// The plain bar: queued behind the bar on show, ordinary colours, 4 seconds.
-void queueMessage(QWidget* context, const QString& text);
+// The plain bar: queued behind the bar on show, ordinary colours, 4 seconds;
+// with `error`, the colours of showReplacingMessage's error bar.
+void queueMessage(QWidget* context, const QString& text, bool error = false);
 
 }  // namespace torvan::kit

@@ -250,6 +250,20 @@ void TextField::setLeadingIcon(const QIcon& icon) {
     _leading->setPixmap(icon.pixmap(QSize(22, 22), devicePixelRatioF()));
 }
 
+void TextField::setSuffix(const QString& suffix) {
+    if (!_suffix) {
+        _suffix = new QLabel(_box);
+        _suffix->setObjectName(QStringLiteral("text-field-suffix"));
+        _suffix->setTextFormat(Qt::PlainText);
+        setTextColor(_suffix, ColorRole::OnSurfaceVariant);
+        _boxLayout->insertWidget(_boxLayout->indexOf(editor()) + 1, _suffix, 0, Qt::AlignVCenter);
+    }
+    _suffix->setText(suffix);
+    _suffix->setVisible(!suffix.isEmpty());
+}
+
+QString TextField::suffix() const { return _suffix ? _suffix->text() : QString(); }
+
 QToolButton* TextField::setTrailingIcon(const QIcon& icon, const QString& toolTip) {
     if (!_trailing) {
         _trailing = new QToolButton(_box);

@@ -58,6 +58,9 @@ public:
     bool hasError() const { return !_error.isEmpty(); }
 
     void setLeadingIcon(const QIcon& icon);
+    // A unit after the text ("мм", "А") in the secondary colour; empty hides it.
+    void setSuffix(const QString& suffix);
+    QString suffix() const;
     // A button at the end of the field; its clicks arrive as trailingClicked().
     QToolButton* setTrailingIcon(const QIcon& icon, const QString& toolTip = {});
 
@@ -120,6 +123,7 @@ private:
     QLineEdit* _lineEdit = nullptr;
     QTextEdit* _textEdit = nullptr;
     QToolButton* _trailing = nullptr;
+    QLabel* _suffix = nullptr;
     QToolButton* _visibility = nullptr;
     QWidget* _supportRow = nullptr;
     QLabel* _supportLabel = nullptr;

@@ -1,6 +1,7 @@
 #include "screens/groups/team_values.h"
 
 #include "core/api_client.h"
+#include "core/formatting.h"
 
 #include <QTest>
 
@@ -194,7 +195,7 @@ void TeamValuesTest::inviteLink() {
 void TeamValuesTest::labelsOutsideTheTables() {
     QCOMPARE(_teamEventLabel(QStringLiteral("member_joined_by_code")), QStringLiteral("Участник вступил по коду"));
     QCOMPARE(_teamEventLabel(QStringLiteral("shift_closed")), QStringLiteral("shift closed"));
-    QCOMPARE(_teamTaskStatusLabel(QStringLiteral("on_hold")), QStringLiteral("on_hold"));
+    QCOMPARE(common::teamTaskStatusLabel(QStringLiteral("on_hold")), QStringLiteral("on_hold"));
     QCOMPARE(_teamAccessStatusLabel(QStringLiteral("expired")), QStringLiteral("Срок истек"));
     QCOMPARE(_teamAccessStatusLabel(QStringLiteral("paused")), QStringLiteral("paused"));
 }
