@@ -78,13 +78,13 @@ void RequirementsSectionTest::gateReadyOnlyForTrue() {
     t.show();
     QCOMPARE(t.section->summary()->headline(), QStringLiteral("Pellaron требует заполнения"));
     QCOMPARE(t.section->summary()->counts(), QStringLiteral("1/2 обязательных · 1 связей"));
-    QCOMPARE(t.section->summary()->bar()->color(), QColor::fromRgba(0xFFB5672D));
+    QCOMPARE(t.section->summary()->bar()->barColor(), QColor::fromRgba(0xFFB5672D));
     Json ready = t.project;
     ready["metrics"]["evidence_gate_ready"] = true;
     t.serve(ready);
     QVERIFY(t.section->summary()->isReady());
     QCOMPARE(t.section->summary()->headline(), QStringLiteral("Обязательные требования доказаны"));
-    QCOMPARE(t.section->summary()->bar()->color(), QColor::fromRgba(0xFF168B88));
+    QCOMPARE(t.section->summary()->bar()->barColor(), QColor::fromRgba(0xFF168B88));
 }
 
 void RequirementsSectionTest::cardsShowTheirState() {
