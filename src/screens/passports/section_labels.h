@@ -3,6 +3,8 @@
 // documents, joints and inspections. A code missing from a table is shown as
 // it came.
 
+#include "widgets/common/choice_field.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -12,10 +14,7 @@
 namespace torvan::passports {
 
 // A code and its label, in the order a select offers them.
-struct CodeLabel {
-    QString code;
-    QString label;
-};
+using CodeLabel = common::Choice;
 
 const QList<CodeLabel>& requirementKinds();
 const QList<CodeLabel>& requirementStatuses();
