@@ -87,26 +87,9 @@ namespace torvan::passports {
 
 QCoro::Task<> withoutAnswer(QCoro::Task<Json> task) { co_await std::move(task); }
 
-namespace {
-
-QCoro::Task<> runThenClose(QPointer<PassportScope> scope, QPointer<QWidget> dialog,
-                           std::function<QCoro::Task<>()> action, QString success, std::function<void()> close) {
-    if (!scope) co_return;
-    // The success text goes to the page once the dialog has closed: a bar shown
-    // over an open dialog would leave with it.
-    auto running = scope->run(std::move(action));
-    const bool done = co_await std::move(running);
-    if (!done || !scope) co_return;
-    if (dialog) close();
-    if (!success.isEmpty()) common::showAppMessage(scope->page(), success);
-}
-
-}  // namespace
-
 void submitFrom(PassportScope& scope, QWidget* dialog, std::function<QCoro::Task<>()> action, QString success,
                 std::function<void()> close) {
-    async::spawn(dialog, runThenClose(QPointer<PassportScope>(&scope), QPointer<QWidget>(dialog), std::move(action),
-                                      std::move(success), std::move(close)));
+    scope.submit(dialog, std::move(action), std::move(success), std::move(close));
 }
 
 }  // namespace torvan::passports

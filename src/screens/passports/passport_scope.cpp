@@ -39,16 +39,22 @@ void PassportScope::trigger(Action action, QString success) {
 }
 
 void PassportScope::submit(QDialog* dialog, Action action, QString success) {
-    async::spawn(dialog, [](QPointer<PassportScope> self, QPointer<QDialog> dialog, Action action,
-                            QString success) -> QCoro::Task<> {
+    QPointer<QDialog> guarded(dialog);
+    submit(dialog, std::move(action), std::move(success), [guarded] {
+        if (guarded) guarded->accept();
+    });
+}
+
+void PassportScope::submit(QWidget* window, Action action, QString success, std::function<void()> close) {
+    async::spawn(window, [](QPointer<PassportScope> self, QPointer<QWidget> window, Action action, QString success,
+                            std::function<void()> close) -> QCoro::Task<> {
         if (!self) co_return;
         auto running = self->run(std::move(action));
         const bool done = co_await std::move(running);
-        if (!done) co_return;
-        // Closed first: a message shown over the dialog would go with it.
-        if (dialog) dialog->accept();
-        if (self && !success.isEmpty()) common::showAppMessage(self->_page, success);
-    }(this, dialog, std::move(action), std::move(success)));
+        if (!done || !self) co_return;
+        if (window) close();
+        if (!success.isEmpty()) common::showAppMessage(self->_page, success);
+    }(this, window, std::move(action), std::move(success), std::move(close)));
 }
 
 QString PassportScope::publicLink(const QString& publicPath) {

@@ -50,6 +50,9 @@ public:
     // run() started from a dialog's submit: the dialog closes (accepted) only
     // when the action succeeded, so a refusal keeps it open with its input.
     void submit(QDialog* dialog, Action action, QString success = {});
+    // The same from a sheet or any window: `close` is called on success, before
+    // the success text (a message shown over the window would go with it).
+    void submit(QWidget* window, Action action, QString success, std::function<void()> close);
 
     // The public link of a project: the site's address followed by a
     // "public_path" that starts with "/"; empty otherwise.

@@ -51,7 +51,7 @@ QCoro::Task<> _showRequirementEditor(PassportScope& scope, Json project, std::op
     const Json owner = json::at(record, "owner");
     const QString ownerId = owner.is_object() ? _text(json::at(owner, "id")) : QString();
 
-    auto* sheet = new kit::BottomSheet(parent, {.dragHandle = true});
+    auto* sheet = new kit::BottomSheet(parent, kit::SheetOptions{});
     sheet->setObjectName(QStringLiteral("passport-requirement-sheet"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
