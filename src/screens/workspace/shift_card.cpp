@@ -174,9 +174,9 @@ QWidget* ShiftCard::_buildShift() {
         {"parameters", "tune", "Параметры", kit::Button::Variant::Outlined},
         {"complete", "flag", "Завершить", kit::Button::Variant::Outlined},
     };
-    for (const auto& spec : buttons) {
-        const QString action = QString::fromLatin1(spec.action);
-        auto* button = new kit::Button(QString::fromLatin1(spec.icon), QString::fromUtf8(spec.text), spec.variant,
+    for (const auto& entry : buttons) {
+        const QString action = QString::fromLatin1(entry.action);
+        auto* button = new kit::Button(QString::fromLatin1(entry.icon), QString::fromUtf8(entry.text), entry.variant,
                                        _actionRow);
         button->setObjectName(QStringLiteral("shift-") + action);
         connect(button, &QAbstractButton::clicked, this, [this, action] { _onAction(action); });
