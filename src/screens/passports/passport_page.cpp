@@ -78,7 +78,10 @@ PassportPage::PassportPage(PassportScope& scope, QWidget* parent) : QWidget(pare
     connect(_manage, &QAbstractButton::clicked, this,
             [this] { _menu->popup(_manage->mapToGlobal(QPoint(0, _manage->height()))); });
 
-    auto* content = new QWidget;
+    // The page is filled in place, under its final parent.
+    auto* scroll = kit::centredScrollArea(QStringLiteral("passport-page-scroll"));
+    _refresh = new kit::PullToRefresh(scroll, this);
+    QWidget* content = kit::centredContent(scroll);
     content->setMaximumWidth(kContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 8, 16, 24);
@@ -106,8 +109,6 @@ PassportPage::PassportPage(PassportScope& scope, QWidget* parent) : QWidget(pare
     column->addWidget(auditBox);
     column->addStretch(1);
 
-    auto* scroll = kit::centredScrollArea(content, QStringLiteral("passport-page-scroll"));
-    _refresh = new kit::PullToRefresh(scroll, this);
     _refresh->setObjectName(QStringLiteral("passport-page-refresh"));
     // Outside the page's runner: a failure is not reported, the copy stays.
     _refresh->setOnRefresh([this] { return reload(_scope.controller(), _integer(json::at(_project, "id"))); });

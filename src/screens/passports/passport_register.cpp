@@ -27,7 +27,10 @@ constexpr int kContentWidth = 760;
 PassportRegister::PassportRegister(AppController& controller, QWidget* parent)
     : QWidget(parent), _controller(controller) {
     setObjectName(QStringLiteral("passport-register"));
-    auto* content = new QWidget;
+    // The page is filled in place, under its final parent.
+    auto* scroll = kit::centredScrollArea(QStringLiteral("passport-register-scroll"));
+    _refresh = new kit::PullToRefresh(scroll, this);
+    QWidget* content = kit::centredContent(scroll);
     content->setMaximumWidth(kContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 24);
@@ -72,8 +75,6 @@ PassportRegister::PassportRegister(AppController& controller, QWidget* parent)
     column->addWidget(_empty);
     column->addStretch(1);
 
-    auto* scroll = kit::centredScrollArea(content, QStringLiteral("passport-register-scroll"));
-    _refresh = new kit::PullToRefresh(scroll, this);
     _refresh->setObjectName(QStringLiteral("passport-register-refresh"));
     // Outside the page's runner: a failure is not reported, the list stays.
     _refresh->setOnRefresh([&controller] { return controller.loadWeldingProjects(); });

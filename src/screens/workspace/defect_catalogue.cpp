@@ -41,7 +41,10 @@ DefectCatalogue::DefectCatalogue(AppController& controller, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* content = new QWidget;
+    // The page is filled in place, under its final parent.
+    auto* scroll = kit::centredScrollArea(QStringLiteral("defect-scroll"));
+    _refresh = new kit::PullToRefresh(scroll, this);
+    QWidget* content = kit::centredContent(scroll);
     content->setMaximumWidth(kContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 24);
@@ -81,8 +84,6 @@ DefectCatalogue::DefectCatalogue(AppController& controller, QWidget* parent)
     column->addWidget(_states);
     column->addStretch(1);
 
-    auto* scroll = kit::centredScrollArea(content, QStringLiteral("defect-scroll"));
-    _refresh = new kit::PullToRefresh(scroll);
     _refresh->setObjectName(QStringLiteral("defect-refresh"));
     _refresh->setOnRefresh([this] { return reload(); });
     layout->addWidget(_refresh);

@@ -55,7 +55,10 @@ Journal::Journal(AppController& controller, QWidget* parent) : QWidget(parent), 
     connect(_hint, &SignInHint::signInRequested, this, &Journal::signInRequested);
     _pages->addWidget(kit::centredScrollArea(_hint, QStringLiteral("journal-hint-scroll")));
 
-    auto* content = new QWidget;
+    // The page is filled in place, under its final parent.
+    auto* scroll = kit::centredScrollArea(QStringLiteral("journal-scroll"));
+    _refresh = new kit::PullToRefresh(scroll, _pages);
+    QWidget* content = kit::centredContent(scroll);
     content->setMaximumWidth(kContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 24);
@@ -111,8 +114,6 @@ Journal::Journal(AppController& controller, QWidget* parent) : QWidget(parent), 
     column->addWidget(_states);
     column->addStretch(1);
 
-    auto* scroll = kit::centredScrollArea(content, QStringLiteral("journal-scroll"));
-    _refresh = new kit::PullToRefresh(scroll);
     _refresh->setObjectName(QStringLiteral("journal-refresh"));
     _refresh->setOnRefresh([this] { return reload(); });
     _pages->addWidget(_refresh);

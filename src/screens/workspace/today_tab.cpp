@@ -63,7 +63,10 @@ TodayTabView::TodayTabView(AppController& controller, QWidget* parent) : QWidget
     connect(_hint, &SignInHint::signInRequested, this, &TodayTabView::signInRequested);
     _pages->addWidget(kit::centredScrollArea(_hint, QStringLiteral("today-hint-scroll")));
 
-    auto* content = new QWidget;
+    // The page is filled in place, under its final parent.
+    auto* scroll = kit::centredScrollArea(QStringLiteral("today-scroll"));
+    _refresh = new kit::PullToRefresh(scroll, _pages);
+    QWidget* content = kit::centredContent(scroll);
     content->setMaximumWidth(kContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 24);
@@ -156,8 +159,6 @@ TodayTabView::TodayTabView(AppController& controller, QWidget* parent) : QWidget
     column->addLayout(buttons);
     column->addStretch(1);
 
-    auto* scroll = kit::centredScrollArea(content, QStringLiteral("today-scroll"));
-    _refresh = new kit::PullToRefresh(scroll);
     _refresh->setObjectName(QStringLiteral("today-refresh-area"));
     _refresh->setOnRefresh([this] { return refreshAll(); });
     _pages->addWidget(_refresh);
