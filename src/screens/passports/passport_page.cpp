@@ -120,6 +120,8 @@ PassportPage::PassportPage(PassportScope& scope, QWidget* parent) : QWidget(pare
 }
 
 void PassportPage::setProject(const Json& project) {
+    // Every stored answer notifies; the page changes only when its project did.
+    if (project == _project) return;
     _project = project;
     _title->setText(_text(json::at(project, "title")));
     const bool canManage = _flag(json::at(_map(json::at(project, "permissions")), "can_manage"));
