@@ -100,6 +100,7 @@ private slots:
     void membersShowNameCityAndOwnCardCannotWrite();
     void failedMembersLoadShowsTheEmptyList();
     void writeOpensTheConversation();
+    void refusedConversationShowsTheMessageAndOpensNothing();
     void signedOutSeesHintAndWriteIsRefused();
     void conversationRowsShowLastMessageAndUnread();
     void tappingAConversationOpensIt();
@@ -193,6 +194,26 @@ void CommunityScreenTest::writeOpensTheConversation() {
     const auto posts = c.rig.service.requestsTo("/api/conversations");
     QCOMPARE(posts.first().method, QByteArray("POST"));
     QCOMPARE(bodyText(posts.first()), dump(R"({"user_id":5})"));
+}
+
+void CommunityScreenTest::refusedConversationShowsTheMessageAndOpensNothing() {
+    CommunityRig c;
+    RecordingRoutes routes(c.navigator);
+    c.rig.script.answer("POST", "/api/conversations",
+                        jsonAnswer(Json{{"message", "Пользователь ограничил личные сообщения"}}, 403));
+    CommunityScreen* screen = c.open(0);
+    c.settle(2);
+    c.rig.service.clearRequests();
+    QTest::mouseClick(screen->memberTiles()[1]->writeButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownMessage(screen), QStringLiteral("Пользователь ограничил личные сообщения"));
+    QVERIFY(shownMessageIsError(screen));
+    QTRY_COMPARE(c.rig.controller->api().requestsInFlight(), 0);
+    QApplication::processEvents();
+    QCOMPARE(routes.count(), 0);
+    QCOMPARE(c.navigator.depth(), 1);
+    QCOMPARE(sentRequests(c.rig), QStringList{"POST /api/conversations"});
+    QCOMPARE(bodyText(c.rig.service.lastRequest()), dump(R"({"user_id":5})"));
+    QVERIFY(screen->memberTiles()[1]->writeButton()->isEnabled());
 }
 
 void CommunityScreenTest::signedOutSeesHintAndWriteIsRefused() {

@@ -191,6 +191,8 @@ void NotificationsScreenTest::failedReadAllShowsItsMessage() {
     QTRY_COMPARE(n.shownMessage(), QStringLiteral("Сервис уведомлений недоступен"));
     auto* bar = kit::MessageBarHost::of(n.screen)->currentBar();
     QCOMPARE(bar->background().rgb(), kit::colors(n.screen).error.rgb());
+    QVERIFY2(n.rig.onTheWire() == 0, "a failed \"read all\" reloaded the list");
+    n.settle();
     QCOMPARE(n.rig.requestTargets(), QStringList({kReadAll}));
     QVERIFY(n.screen->cards().first()->unread());
 }
