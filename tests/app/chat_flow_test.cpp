@@ -92,9 +92,10 @@ void ChatFlowTest::writeToAMemberAndSendTextAndPhoto() {
         const bool json = request.header("Content-Type").startsWith("application/json");
         posted << QString::fromUtf8(request.target) + (json ? u' ' + bodyText(request) : QString());
     }
-    QCOMPARE(posted, QStringList({"/api/conversations " + dump(R"({"user_id":5})"), "/api/conversations/44/read",
-                                  "/api/conversations/44/messages " + dump(R"({"body":"Здравствуйте!"})"),
-                                  "/api/conversations/44/attachments"}));
+    const QStringList expected{"/api/conversations " + dump(R"({"user_id":5})"), "/api/conversations/44/read",
+                               "/api/conversations/44/messages " + dump(R"({"body":"Здравствуйте!"})"),
+                               "/api/conversations/44/attachments"};
+    QCOMPARE(posted, expected);
     const auto upload = s.rig.service.requestsTo(QStringLiteral("/api/conversations/44/attachments")).first();
     QCOMPARE(upload.parts.size(), 1);
     QVERIFY(upload.parts[0].fileName().value_or(QString()).contains(QStringLiteral("14.png")));

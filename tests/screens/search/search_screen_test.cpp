@@ -491,7 +491,8 @@ void SearchScreenTest::onlyTheNewestQueryIsShown() {
     QApplication::processEvents();
     QCOMPARE(s.rig.requestTargets(), QStringList({"/api/search?q=ab&limit=12", "/api/search?q=cd&limit=12"}));
     QVERIFY(!s.screen->loading());
-    QVERIFY(!s.screen->error());
+    QVERIFY2(!s.screen->error(), qPrintable(QStringLiteral("the overtaken query's failure is shown: ")
+                                            + s.screen->error().value_or(QString())));
     QCOMPARE(s.screen->states()->state(), kit::LoadStateView::State::Content);
     QCOMPARE(s.tiles(QStringLiteral("people")).size(), 1);
     QCOMPARE(s.tiles(QStringLiteral("people")).first()->title(), QStringLiteral("Новый ответ"));
