@@ -9,8 +9,10 @@
 #include "widgets/common/empty_state.h"
 #include "widgets/common/letter_avatar.h"
 #include "widgets/kit/badge.h"
+#include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/load_state_view.h"
 #include "widgets/kit/message_bar.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/tab_bar.h"
@@ -105,6 +107,7 @@ private slots:
     void conversationRowsShowLastMessageAndUnread();
     void tappingAConversationOpensIt();
     void noConversationsCannotBePulled();
+    void failedConversationsLoadShowsItsErrorThenRetry();
     void screenshots_data();
     void screenshots();
 };
@@ -282,6 +285,32 @@ void CommunityScreenTest::noConversationsCannotBePulled() {
     QCOMPARE(list->emptyState()->title(), QStringLiteral("Диалогов пока нет"));
     QVERIFY(!list->signedOutState()->isVisible());
     QVERIFY(!list->refreshArea()->isVisible());
+}
+
+void CommunityScreenTest::failedConversationsLoadShowsItsErrorThenRetry() {
+    CommunityRig c;
+    // Nothing held (the sign-in's list is gone), then the screen's own load fails.
+    c.rig.script.answer("GET", "/api/conversations", jsonAnswer(listOf({})));
+    runTask(c.rig.controller->loadConversations());
+    c.rig.script.answer("GET", "/api/conversations", jsonAnswer(Json{{"message", "Сообщения недоступны"}}, 503));
+    c.rig.service.clearRequests();
+    CommunityScreen* screen = c.open(2);
+    c.settle(2);
+    auto* list = screen->conversations();
+    QCOMPARE(list->states()->state(), kit::LoadStateView::State::Error);
+    kit::ErrorView* failure = list->states()->errorView();
+    QVERIFY(failure->isVisible());
+    QCOMPARE(failure->message(), QStringLiteral("Сообщения недоступны"));
+    QVERIFY(!list->emptyState()->isVisible());
+
+    c.rig.script.answer("GET", "/api/conversations", jsonAnswer(conversations()));
+    c.rig.service.clearRequests();
+    QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+    c.settle(1);
+    QCOMPARE(c.rig.requestTargets(), QStringList{"/api/conversations"});
+    QCOMPARE(list->states()->state(), kit::LoadStateView::State::Content);
+    QCOMPARE(list->rows().size(), 3);
+    QVERIFY(list->refreshArea()->isVisible());
 }
 
 void CommunityScreenTest::screenshots_data() {

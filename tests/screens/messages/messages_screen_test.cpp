@@ -6,8 +6,10 @@
 #include "screens/messages/message_bubble.h"
 #include "support/widget_helpers.h"
 #include "widgets/common/empty_state.h"
+#include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/load_state_view.h"
 #include "widgets/kit/message_bar.h"
 #include "widgets/kit/text_field.h"
 #include "widgets/nav/navigator.h"
@@ -142,7 +144,7 @@ private slots:
     }
     void ownMessagesStandRight_data();
     void ownMessagesStandRight();
-    void failedLoadShowsStartOfDialog();
+    void failedLoadShowsItsErrorThenRetryTheChat();
     void blankFieldSendsNothing();
     void doubleSendSendsOneRequest();
     void failedSendKeepsTheText();
@@ -192,15 +194,31 @@ void MessagesScreenTest::ownMessagesStandRight() {
     QCOMPARE(rows[1]->bubble()->geometry().left(), 0);
 }
 
-void MessagesScreenTest::failedLoadShowsStartOfDialog() {
+void MessagesScreenTest::failedLoadShowsItsErrorThenRetryTheChat() {
     ChatRig c;
     c.rig.script.answer("GET", kMessagesPath, jsonAnswer(Json{{"message", "Нет доступа"}}, 403));
     MessagesScreen* screen = c.open(1);
-    QVERIFY(screen->emptyState()->isVisible());
-    QCOMPARE(screen->emptyState()->title(), QStringLiteral("Начните диалог"));
+    // The failure, not an empty conversation.
+    QCOMPARE(screen->states()->state(), kit::LoadStateView::State::Error);
+    kit::ErrorView* failure = screen->states()->errorView();
+    QVERIFY(failure->isVisible());
+    QCOMPARE(failure->message(), QStringLiteral("Нет доступа"));
+    QVERIFY(!screen->emptyState()->isVisible());
     QVERIFY(!screen->scrollArea()->isVisible());
     QCOMPARE(shownMessage(screen), QString());
+    QVERIFY(screen->input()->isEnabled());
     QCOMPARE(sentRequests(c.rig), QStringList({"GET /api/conversations/44/messages"}));
+    saveScreenshot(&c.navigator, QStringLiteral("messages_error"));
+
+    c.rig.script.answer("GET", kMessagesPath, jsonAnswer(listOf({message(1, 9, "Здравствуйте")})));
+    QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+    QVERIFY(c.rig.service.waitForRequests(3));
+    c.settle(screen);
+    QCOMPARE(screen->states()->state(), kit::LoadStateView::State::Content);
+    QVERIFY(screen->scrollArea()->isVisible());
+    QCOMPARE(bodies(*screen), QStringList{"Здравствуйте"});
+    QCOMPARE(sentRequests(c.rig), QStringList({"GET /api/conversations/44/messages", "GET /api/conversations/44/messages",
+                                               "POST /api/conversations/44/read"}));
 }
 
 void MessagesScreenTest::blankFieldSendsNothing() {
