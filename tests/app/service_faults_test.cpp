@@ -142,12 +142,23 @@ void ServiceFaultsTest::newsLoadShowsItsFailureAndRetryShowsTheNews() {
     navigator.setRoot(news);
     navigator.show();
     auto* states = findNamed<LoadStateView>(news, "news-states");
-    QTRY_VERIFY(rig.controller->newsLoading());
-    rig.controller->flushNotifications();
-    QCOMPARE(states->state(), LoadStateView::State::Loading);
+    // What the page shows at each notification while its load runs, read as
+    // it is emitted: a refused connection may end the load before a later look.
+    QList<LoadStateView::State> whileLoading;
+    bool ended = false;
+    QObject::connect(rig.controller.get(), &AppController::areasChanged, news, [&] {
+        if (rig.controller->newsLoading()) {
+            whileLoading << states->state();
+        } else if (!whileLoading.isEmpty()) {
+            ended = true;
+        }
+    });
 
     // A failed load shows its failure and "Повторить", never a ring for good.
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->newsLoading(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 5000);
+    QVERIFY(!whileLoading.isEmpty());
+    QCOMPARE(whileLoading, QList<LoadStateView::State>(whileLoading.size(), LoadStateView::State::Loading));
+    QVERIFY(!rig.controller->newsLoading());
     rig.controller->flushNotifications();
     QCOMPARE(states->state(), LoadStateView::State::Error);
     QCOMPARE(states->errorMessage(), shown);

@@ -145,6 +145,8 @@ void DefectCatalogueTest::emptyAnswerAndFailedLoad() {
     s.rig.script.answer("GET", kDefects, jsonAnswer(Json{{"message", "Справочник недоступен"}}, 503));
     s.catalogue()->refreshArea()->refresh();
     QTRY_VERIFY(!s.catalogue()->refreshArea()->isRefreshing());
+    // The load has ended; its last notification is still queued.
+    s.rig.controller->flushNotifications();
     QCOMPARE(s.catalogue()->cards().size(), 1);
     QCOMPARE(s.catalogue()->states()->state(), kit::LoadStateView::State::Content);
     QCOMPARE(shownMessage(s.screen), QString());
