@@ -979,6 +979,19 @@ void TeamTabTest::screenshots() {
     saveScreenshot(t.dialog("team-task-dialog"), QStringLiteral("groups_task_dialog") + suffix);
     t.dialog("team-task-dialog")->reject();
     QTRY_VERIFY(!t.dialog("team-task-dialog"));
+    QTest::mouseClick(t.card()->settingsButton(), Qt::LeftButton);
+    QTRY_VERIFY(t.dialog("team-settings-dialog"));
+    QApplication::processEvents();
+    saveScreenshot(t.dialog("team-settings-dialog"), QStringLiteral("groups_settings_dialog") + suffix);
+    t.dialog("team-settings-dialog")->reject();
+    QTRY_VERIFY(!t.dialog("team-settings-dialog"));
+    QTest::mouseClick(t.view()->taskRows()[0]->stateButton(), Qt::LeftButton);
+    QVERIFY(choose(t.view(), QStringLiteral("Заблокировано")));
+    QTRY_VERIFY(t.dialog("team-blocked-dialog"));
+    QApplication::processEvents();
+    saveScreenshot(t.dialog("team-blocked-dialog"), QStringLiteral("groups_blocked_dialog") + suffix);
+    t.dialog("team-blocked-dialog")->reject();
+    QTRY_VERIFY(!t.dialog("team-blocked-dialog"));
     theme::apply(*qApp, theme::Brightness::Light);
 }
 

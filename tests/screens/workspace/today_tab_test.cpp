@@ -580,6 +580,13 @@ void TodayTabTest::screenshots() {
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QApplication::processEvents();
     saveScreenshot(&s.navigator, QStringLiteral("workspace_today_end") + suffix);
+    QTest::mouseClick(s.card()->actionButton(QStringLiteral("task")), Qt::LeftButton);
+    kit::AlertDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog(s.screen)));
+    QApplication::processEvents();
+    saveScreenshot(dialog, QStringLiteral("workspace_shift_task_dialog") + suffix);
+    dialog->reject();
+    QTRY_VERIFY(openDialog(s.screen) == nullptr);
     theme::apply(*qApp, theme::Brightness::Light);
 }
 
