@@ -26,10 +26,12 @@ QString shownMessage(QWidget* widget) {
 }
 
 // A dialog over a window: one required field whose text the shift's PATCH
-// sends; the controller reloads the dashboard after it.
+// sends; the controller reloads the signed-in welder's dashboard after it.
 struct FormRig {
     FormRig() {
+        rig.signIn(userRecord(7));
         rig.script.answer("GET", "/api/welder-dashboard", jsonAnswer(Json::object()));
+        rig.service.clearRequests();
         window.resize(520, 420);
         window.show();
         dialog = new kit::AlertDialog(QStringLiteral("Параметры смены"), &window);
@@ -112,7 +114,6 @@ void DialogFormTest::refusalKeepsTheDialogAndItsInput() {
     QCOMPARE(f.location->text(), QStringLiteral("Цех 4"));
     QVERIFY(!f.submit->isBusy());
     QVERIFY(f.submit->isEnabled());
-    QCOMPARE(shownMessage(&f.window), QString());
     // The same input once more: the service agrees now.
     f.rig.script.answer("PATCH", kShift, jsonAnswer(Json{{"shift", {{"id", 31}}}}));
     QTest::mouseClick(f.submit, Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "screens/passports/passport_register.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/project_card.h"
+#include "support/in_flight.h"
 #include "support/widget_helpers.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/empty_state.h"
@@ -418,12 +419,10 @@ void WeldingProjectPassportsTest::createDialogKeepsItsInputUntilTheProjectExists
     QTest::mouseClick(t.view->projectRegister()->createButton(), Qt::LeftButton);
     QTRY_VERIFY(t.dialog("passport-create-dialog"));
     kit::AlertDialog* dialog = t.dialog("passport-create-dialog");
-    // A title of blanks does nothing.
+    // A title of blanks cannot be sent.
     type(dialog, "passport-create-title", "   ");
-    click(dialog, "passport-create-submit");
-    QTest::qWait(20);
-    QVERIFY(t.changes().isEmpty());
-    QVERIFY(dialog->isVisible());
+    QVERIFY(!findNamed<QAbstractButton>(dialog, "passport-create-submit")->isEnabled());
+    QCOMPARE(exchangesInFlight(&t.rig.controller->api()), 0);
 
     type(dialog, "passport-create-title", "  Эстакада Э-2 ");
     type(dialog, "passport-create-object", "ЭС-2024-11");
@@ -744,11 +743,10 @@ void WeldingProjectPassportsTest::addMemberNeedsAnAtSignAndSendsTrimmed() {
     kit::AlertDialog* dialog = t.dialog("passport-member-dialog");
     QCOMPARE(choiceLabels(dialog, "passport-member-role-choice"),
              QStringList({"Инженер", "Производитель работ", "Сварщик", "Специалист НК", "Заказчик", "Наблюдатель"}));
+    // An address without an at sign cannot be sent.
     type(dialog, "passport-member-email", "anna.example.ru");
-    click(dialog, "passport-member-submit");
-    QTest::qWait(20);
-    QVERIFY(t.changes().isEmpty());
-    QVERIFY(dialog->isVisible());
+    QVERIFY(!findNamed<QAbstractButton>(dialog, "passport-member-submit")->isEnabled());
+    QCOMPARE(exchangesInFlight(&t.rig.controller->api()), 0);
 
     type(dialog, "passport-member-email", "  anna@example.ru ");
     t.rig.script.answer("POST", "/api/welding-projects/52/members",
