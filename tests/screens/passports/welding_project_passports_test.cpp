@@ -14,7 +14,6 @@
 #include "screens/passports/passport_register.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/project_card.h"
-#include "support/in_flight.h"
 #include "support/widget_helpers.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/empty_state.h"
@@ -300,7 +299,7 @@ void WeldingProjectPassportsTest::signedOutShowsThePlaceholderAndKeepsTheSelecti
         QCOMPARE(view.signedOutView()->message().value_or(QString()),
                  QStringLiteral("Проектные документы, состав участников и результаты контроля защищены аккаунтом."));
         QCOMPARE(view.signedOutView()->iconName(), QStringLiteral("lock_outline"));
-        QTest::qWait(20);
+        QVERIFY2(rig.onTheWire() == 0, "the signed-out view sent a request");
         QVERIFY(rig.service.requests().isEmpty());
     }
     PassRig t;
@@ -422,7 +421,7 @@ void WeldingProjectPassportsTest::createDialogKeepsItsInputUntilTheProjectExists
     // A title of blanks cannot be sent.
     type(dialog, "passport-create-title", "   ");
     QVERIFY(!findNamed<QAbstractButton>(dialog, "passport-create-submit")->isEnabled());
-    QCOMPARE(exchangesInFlight(&t.rig.controller->api()), 0);
+    QVERIFY(t.rig.onTheWire() == 0);
 
     type(dialog, "passport-create-title", "  Эстакада Э-2 ");
     type(dialog, "passport-create-object", "ЭС-2024-11");
@@ -612,7 +611,9 @@ void WeldingProjectPassportsTest::settingsOfferTheStagesOfTheStatus() {
     QCOMPARE(findNamed<QWidget>(dialog, "passport-settings-evidence")->isEnabled(), policiesEnabled);
     dialog->reject();
     QTRY_VERIFY(!t.dialog("passport-settings-dialog"));
-    QVERIFY(t.changes().isEmpty());
+    QVERIFY2(t.rig.onTheWire() == 0, "the rejected settings dialog sent a request");
+    t.settle();
+    QCOMPARE(sentRequests(t.rig), QStringList());
 }
 
 void WeldingProjectPassportsTest::settingsAlwaysSendAllFourKeys() {
@@ -746,7 +747,7 @@ void WeldingProjectPassportsTest::addMemberNeedsAnAtSignAndSendsTrimmed() {
     // An address without an at sign cannot be sent.
     type(dialog, "passport-member-email", "anna.example.ru");
     QVERIFY(!findNamed<QAbstractButton>(dialog, "passport-member-submit")->isEnabled());
-    QCOMPARE(exchangesInFlight(&t.rig.controller->api()), 0);
+    QVERIFY(t.rig.onTheWire() == 0);
 
     type(dialog, "passport-member-email", "  anna@example.ru ");
     t.rig.script.answer("POST", "/api/welding-projects/52/members",
@@ -788,7 +789,8 @@ void WeldingProjectPassportsTest::removalIsReportedBeforeAFailedReload() {
     QCOMPARE(t.dialog("confirm-dialog")->title(), QStringLiteral("Удалить участника?"));
     t.dialog("confirm-dialog")->reject();
     QTRY_VERIFY(!t.dialog("confirm-dialog"));
-    QTest::qWait(20);
+    QVERIFY2(t.rig.onTheWire() == 0, "a cancelled removal sent a request");
+    t.settle();
     QVERIFY(t.changes().isEmpty());
 
     QTest::mouseClick(anna->removeButton(), Qt::LeftButton);
