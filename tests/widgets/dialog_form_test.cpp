@@ -1,7 +1,6 @@
 #include "widgets/common/dialog_form.h"
 
 #include "core/app_controller_fixture.h"
-#include "support/in_flight.h"
 #include "support/widget_helpers.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/message_bar.h"
@@ -100,7 +99,7 @@ void DialogFormTest::blankRequiredFieldKeepsTheSubmitDisabled() {
     }
     // Enter, which confirms the form without the button, sends nothing either.
     f.form->submit();
-    QCOMPARE(exchangesInFlight(&f.rig.controller->api()), 0);
+    QCOMPARE(f.rig.onTheWire(), 0);
     QVERIFY(f.dialog->isVisible());
 }
 

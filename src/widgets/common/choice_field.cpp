@@ -10,6 +10,16 @@
 
 namespace torvan::common {
 
+void styleDropDown(QComboBox* box) {
+    box->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
+    auto* arrow = new kit::IconView(QStringLiteral("arrow_drop_down"), 24, kit::IconView::Role::OnSurfaceVariant, box);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* arrowRow = new QHBoxLayout(box);
+    arrowRow->setContentsMargins(0, 0, 8, 0);
+    arrowRow->addStretch(1);
+    arrowRow->addWidget(arrow, 0, Qt::AlignVCenter);
+}
+
 ChoiceField::ChoiceField(const QString& caption, const QList<Choice>& choices, const QString& code,
                          QWidget* parent)
     : QWidget(parent), _box(new QComboBox(this)), _code(code) {
@@ -21,14 +31,7 @@ ChoiceField::ChoiceField(const QString& caption, const QList<Choice>& choices, c
     _box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _box->setMinimumContentsLength(12);
     _box->setMinimumHeight(48);
-    // The application's field look with the kit's arrow instead of the native frame of the arrow button.
-    _box->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
-    auto* arrow = new kit::IconView(QStringLiteral("arrow_drop_down"), 24, kit::IconView::Role::OnSurfaceVariant, _box);
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* arrowRow = new QHBoxLayout(_box);
-    arrowRow->setContentsMargins(0, 0, 8, 0);
-    arrowRow->addStretch(1);
-    arrowRow->addWidget(arrow, 0, Qt::AlignVCenter);
+    styleDropDown(_box);
     column->addWidget(_box);
     _choices = choices;
     for (const Choice& choice : _choices) _box->addItem(choice.label, choice.code);

@@ -20,6 +20,10 @@ class QComboBox;
 
 namespace torvan::common {
 
+// The application's field look for a drop-down: the kit's arrow instead of the
+// native frame of the arrow button.
+void styleDropDown(QComboBox* box);
+
 class ChoiceField : public QWidget {
     Q_OBJECT
 public:

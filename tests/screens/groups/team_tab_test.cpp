@@ -9,7 +9,6 @@
 #include "screens/groups/member_row.h"
 #include "screens/groups/task_dialogs.h"
 #include "screens/groups/task_row.h"
-#include "support/in_flight.h"
 #include "support/widget_helpers.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/empty_state.h"
@@ -642,7 +641,7 @@ void TeamTabTest::blockingAsksForAReason() {
     QTRY_VERIFY(t.dialog("team-blocked-dialog"));
     t.dialog("team-blocked-dialog")->reject();
     QTRY_VERIFY(!t.dialog("team-blocked-dialog"));
-    QCOMPARE(exchangesInFlight(&t.rig.controller->api()), 0);
+    QCOMPARE(t.rig.onTheWire(), 0);
     QVERIFY(t.changes().isEmpty());
 }
 
