@@ -7,7 +7,7 @@
 #include "core/preferences.h"
 #include "core/secure_store.h"
 #include "screens/workspace/journal.h"
-#include "screens/workspace/option_select.h"
+#include "widgets/common/choice_field.h"
 #include "screens/workspace/record_card.h"
 #include "screens/workspace/record_editor.h"
 #include "screens/workspace/workspace_screen.h"

@@ -3,7 +3,7 @@
 // A change the service took whose reload fails raises ReloadError.
 
 #include "core/app_controller.h"
-#include "core/reload_error.h"
+#include "core/reload_after_change.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -63,13 +63,8 @@ QCoro::Task<> AppController::createWelderShift() {
 }
 
 QCoro::Task<> AppController::_reloadShiftDashboard(Json result) {
-    std::optional<ApiException> failure;
-    try {
-        co_await loadWelderDashboard();
-    } catch (const ApiException& e) {
-        failure = e;
-    }
-    if (failure) throw ReloadError(*failure, std::move(result));
+    auto reloading = reloadAfterChange(loadWelderDashboard(), std::move(result));
+    co_await std::move(reloading);
 }
 
 QCoro::Task<> AppController::updateWelderShift(qint64 shiftId, Json body) {

@@ -4,6 +4,7 @@
 #include "core/app_controller.h"
 
 #include "core/async.h"
+#include "core/reload_after_change.h"
 
 namespace torvan {
 
@@ -114,7 +115,9 @@ QCoro::Task<> AppController::voidWeldingRecord(qint64 id, QString reason) {
     Json body = Json::object();
     body["reason"] = json::toStd(reason.trimmed());
     co_await _api.postJson(recordPath(id) + QStringLiteral("/void"), std::move(body));
-    co_await async::whenAllSettled(_reloadWeldingRecords(), loadWelderDashboard());
+    // The void is done; a failed reload comes out as ReloadError.
+    auto reloading = reloadAfterChange(async::whenAllSettled(_reloadWeldingRecords(), loadWelderDashboard()));
+    co_await std::move(reloading);
 }
 
 QCoro::Task<> AppController::deleteWeldingRecord(qint64 id) {

@@ -1,5 +1,8 @@
 #include "support/widget_helpers.h"
 
+#include "widgets/common/choice_field.h"
+
+#include <QComboBox>
 #include <QDir>
 #include <QPixmap>
 
@@ -17,6 +20,15 @@ void typeText(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+bool pick(common::ChoiceField* field, const QString& label) {
+    QComboBox* box = field->comboBox();
+    const int index = box->findText(label);
+    if (index < 0) return false;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    return true;
 }
 
 }  // namespace torvan::test

@@ -1,10 +1,14 @@
 #pragma once
 // Helpers for widget tests: screenshots under the build tree, typing text
-// (Cyrillic included), finding widgets by object name.
+// (Cyrillic included), finding widgets by object name, picking in a select.
 
 #include <QString>
 #include <QTest>
 #include <QWidget>
+
+namespace torvan::common {
+class ChoiceField;
+}
 
 namespace torvan::test {
 
@@ -13,6 +17,10 @@ QString saveScreenshot(QWidget* widget, const QString& name);
 
 // Types each character separately: QTest::keyClicks aborts on non-Latin-1 text.
 void typeText(QWidget* widget, const QString& text);
+
+// Picks the entry shown as `label` the way the user does (the field emits
+// chosen()); false when the field has no such entry.
+bool pick(common::ChoiceField* field, const QString& label);
 
 template <typename T = QWidget>
 T* findNamed(QObject* root, const QString& objectName) {

@@ -1,6 +1,7 @@
 #include "screens/feed/feed_filters.h"
 
 #include "screens/feed/feed_filter.h"
+#include "widgets/common/choice_field.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/kit/chip.h"
 #include "widgets/kit/chip_row.h"
@@ -9,7 +10,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace torvan::feed {
@@ -53,14 +53,7 @@ FeedFilters::FeedFilters(QWidget* parent) : QWidget(parent), _chips(new kit::Chi
     caption->setText(QStringLiteral("Период"));
     _period->setObjectName(QStringLiteral("feed-period"));
     _period->setAccessibleName(QStringLiteral("Период"));
-    // The application's field look, without the native frame of the arrow button.
-    _period->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
-    auto* arrow = new kit::IconView(QStringLiteral("arrow_drop_down"), 24, kit::IconView::Role::OnSurfaceVariant, _period);
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* arrowRow = new QHBoxLayout(_period);
-    arrowRow->setContentsMargins(0, 0, 8, 0);
-    arrowRow->addStretch(1);
-    arrowRow->addWidget(arrow, 0, Qt::AlignVCenter);
+    common::styleDropDown(_period);
     for (const FeedChoice& period : feedPeriods()) _period->addItem(period.label, period.key);
     _applyIcons();
     connect(_period, &QComboBox::activated, this,

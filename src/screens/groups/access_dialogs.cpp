@@ -1,9 +1,10 @@
 #include "screens/groups/access_dialogs.h"
 
 #include "core/app_controller.h"
-#include "screens/groups/dialog_fields.h"
-#include "widgets/common/app_message.h"
-#include "widgets/common/form.h"
+#include "screens/groups/team_values.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_form.h"
+#include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/text_field.h"
 
@@ -18,35 +19,26 @@ namespace {
 
 const QString kWelder = QStringLiteral("welder");
 
-ChoiceField* roleField(AppController& controller, QWidget* parent) {
+common::ChoiceField* roleField(AppController& controller, QWidget* parent) {
     const Json& catalog = controller.workgroupRoleCatalog();
-    return new ChoiceField(QStringLiteral("Роль"), _teamRoleItems(catalog), kWelder, _teamRoleLabel(catalog, kWelder),
-                           parent);
+    auto* role = new common::ChoiceField(QStringLiteral("Роль"), _teamRoleItems(catalog), kWelder, parent);
+    role->setCode(kWelder, _teamRoleLabel(catalog, kWelder));
+    return role;
 }
 
-QCoro::Task<> invite(QPointer<kit::AlertDialog> dialog, common::ActionRunner* runner, AppController& controller,
-                     qint64 groupId, Json body, QPointer<QWidget> messages) {
-    auto running = runner->run([&controller, groupId, body] { return controller.inviteWorkgroupMember(groupId, body); });
-    const std::optional<Json> answer = co_await std::move(running);
-    if (!answer) co_return;
-    const std::optional<QString> link = teamInviteLink(*answer);
-    if (link) QGuiApplication::clipboard()->setText(*link);
-    if (dialog) dialog->accept();
-    if (messages) {
-        common::showAppMessage(messages, link ? QStringLiteral("Ссылка приглашения скопирована")
-                                              : QStringLiteral("Приглашение отправлено"));
-    }
+// What an invitation's success says; its link goes to the clipboard.
+QString invited(const Json& answer) {
+    const std::optional<QString> link = teamInviteLink(answer);
+    if (!link) return QStringLiteral("Приглашение отправлено");
+    QGuiApplication::clipboard()->setText(*link);
+    return QStringLiteral("Ссылка приглашения скопирована");
 }
 
-QCoro::Task<> createCode(QPointer<kit::AlertDialog> dialog, common::ActionRunner* runner, AppController& controller,
-                         qint64 groupId, Json body, QPointer<QWidget> messages) {
-    auto running = runner->run([&controller, groupId, body] { return controller.createWorkgroupJoinCode(groupId, body); });
-    const std::optional<Json> answer = co_await std::move(running);
-    if (!answer) co_return;
-    const QString code = json::displayText(json::at(*answer, "join_code"), "code");
+// What a new code's success says; the code goes to the clipboard.
+QString codeCreated(const Json& answer) {
+    const QString code = json::displayText(json::at(answer, "join_code"), "code");
     QGuiApplication::clipboard()->setText(code);
-    if (dialog) dialog->accept();
-    if (messages) common::showAppMessage(messages, QStringLiteral("Код ") + code + QStringLiteral(" скопирован"));
+    return QStringLiteral("Код ") + code + QStringLiteral(" скопирован");
 }
 
 }  // namespace
@@ -56,7 +48,7 @@ QCoro::Task<> showInviteMemberDialog(AppController& controller, QWidget* message
     dialog->setObjectName(QStringLiteral("team-invite-dialog"));
     auto* email = common::makeField(QStringLiteral("Email"), QStringLiteral("team-invite-email"), dialog);
     if (email->lineEdit()) email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    ChoiceField* role = roleField(controller, dialog);
+    common::ChoiceField* role = roleField(controller, dialog);
     role->setObjectName(QStringLiteral("team-invite-role"));
     auto* position =
         common::makeField(QStringLiteral("Должность на объекте"), QStringLiteral("team-invite-position"), dialog);
@@ -66,18 +58,16 @@ QCoro::Task<> showInviteMemberDialog(AppController& controller, QWidget* message
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Пригласить"));
     submit->setObjectName(QStringLiteral("team-invite-submit"));
-    common::ActionRunner* runner = submitRunner(dialog, submit);
     const qint64 groupId = json::integer(group, "id");
-    QPointer<QWidget> target(messages);
-    QObject::connect(submit, &QAbstractButton::clicked, dialog,
-                     [&controller, dialog, runner, groupId, email, role, position, target] {
-                         if (runner->busy()) return;
-                         Json body = Json::object();
-                         body["email"] = json::toStd(email->text().trimmed());
-                         body["role"] = json::toStd(role->value());
-                         body["position_name"] = json::toStd(position->text().trimmed());
-                         async::spawn(dialog, invite(dialog, runner, controller, groupId, body, target));
-                     });
+    auto* form = new common::DialogForm(dialog, submit);
+    form->setSuccess(invited);
+    form->onSubmit([&controller, groupId, email, role, position] {
+        Json body = Json::object();
+        body["email"] = json::toStd(email->text().trimmed());
+        body["role"] = json::toStd(role->code());
+        body["position_name"] = json::toStd(position->text().trimmed());
+        return [&controller, groupId, body] { return controller.inviteWorkgroupMember(groupId, body); };
+    });
     email->setFocus();
     auto running = dialog->run();
     co_await std::move(running);
@@ -86,7 +76,7 @@ QCoro::Task<> showInviteMemberDialog(AppController& controller, QWidget* message
 QCoro::Task<> showCreateJoinCodeDialog(AppController& controller, QWidget* messages, Json group) {
     auto* dialog = new kit::AlertDialog(QStringLiteral("Временный код"), messages);
     dialog->setObjectName(QStringLiteral("team-code-dialog"));
-    ChoiceField* role = roleField(controller, dialog);
+    common::ChoiceField* role = roleField(controller, dialog);
     role->setObjectName(QStringLiteral("team-code-role"));
     dialog->contentLayout()->addWidget(role);
     auto* uses = new kit::Label(QString(), kit::TextRole::BodyMedium, kit::ColorRole::OnSurface, dialog);
@@ -112,16 +102,15 @@ QCoro::Task<> showCreateJoinCodeDialog(AppController& controller, QWidget* messa
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Создать"));
     submit->setObjectName(QStringLiteral("team-code-submit"));
-    common::ActionRunner* runner = submitRunner(dialog, submit);
     const qint64 groupId = json::integer(group, "id");
-    QPointer<QWidget> target(messages);
-    QObject::connect(submit, &QAbstractButton::clicked, dialog, [&controller, dialog, runner, groupId, role, slider, target] {
-        if (runner->busy()) return;
+    auto* form = new common::DialogForm(dialog, submit);
+    form->setSuccess(codeCreated);
+    form->onSubmit([&controller, groupId, role, slider] {
         Json body = Json::object();
-        body["role"] = json::toStd(role->value());
+        body["role"] = json::toStd(role->code());
         body["max_uses"] = std::clamp(slider->value(), kJoinCodeMinUses, kJoinCodeMaxUses);
         body["expires_in_hours"] = kJoinCodeHours;
-        async::spawn(dialog, createCode(dialog, runner, controller, groupId, body, target));
+        return [&controller, groupId, body] { return controller.createWorkgroupJoinCode(groupId, body); };
     });
     auto running = dialog->run();
     co_await std::move(running);

@@ -1,8 +1,9 @@
 #include "screens/groups/group_dialogs.h"
 
 #include "core/app_controller.h"
-#include "screens/groups/dialog_fields.h"
-#include "widgets/common/form.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_form.h"
+#include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/text_field.h"
 
 #include <QLineEdit>
@@ -10,8 +11,8 @@
 
 namespace torvan::groups {
 
-QList<TeamChoice> teamGroupTypes(const Json& types) {
-    QList<TeamChoice> choices;
+QList<common::Choice> teamGroupTypes(const Json& types) {
+    QList<common::Choice> choices;
     if (!types.is_object()) return choices;
     for (auto it = types.begin(); it != types.end(); ++it) {
         choices.append({QString::fromStdString(it.key()), json::displayText(it.value())});
@@ -21,9 +22,9 @@ QList<TeamChoice> teamGroupTypes(const Json& types) {
 
 namespace {
 
-QString typeText(const QList<TeamChoice>& types, const QString& key) {
-    for (const TeamChoice& type : types) {
-        if (type.value == key) return type.text;
+QString typeText(const QList<common::Choice>& types, const QString& key) {
+    for (const common::Choice& type : types) {
+        if (type.code == key) return type.label;
     }
     return key;
 }
@@ -34,9 +35,10 @@ QCoro::Task<> showCreateWorkgroupDialog(AppController& controller, QWidget* pare
     auto* dialog = new kit::AlertDialog(QStringLiteral("Новая группа"), parent);
     dialog->setObjectName(QStringLiteral("team-create-dialog"));
     auto* name = common::makeField(QStringLiteral("Название"), QStringLiteral("team-create-name"), dialog);
-    const QList<TeamChoice> types = teamGroupTypes(controller.workgroupTypes());
+    const QList<common::Choice> types = teamGroupTypes(controller.workgroupTypes());
     const QString brigade = QStringLiteral("brigade");
-    auto* type = new ChoiceField(QStringLiteral("Тип"), types, brigade, typeText(types, brigade), dialog);
+    auto* type = new common::ChoiceField(QStringLiteral("Тип"), types, brigade, dialog);
+    type->setCode(brigade, typeText(types, brigade));
     type->setObjectName(QStringLiteral("team-create-type"));
     auto* city = common::makeField(QStringLiteral("Город"), QStringLiteral("team-create-city"), dialog);
     auto* object = common::makeField(QStringLiteral("Объект"), QStringLiteral("team-create-object"), dialog);
@@ -47,17 +49,16 @@ QCoro::Task<> showCreateWorkgroupDialog(AppController& controller, QWidget* pare
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Создать"));
     submit->setObjectName(QStringLiteral("team-create-submit"));
-    common::ActionRunner* runner = submitRunner(dialog, submit);
-    QObject::connect(submit, &QAbstractButton::clicked, dialog, [&controller, dialog, runner, name, type, city, object] {
-        const QString trimmed = name->text().trimmed();
-        if (trimmed.isEmpty()) return;
+    auto* form = new common::DialogForm(dialog, submit);
+    form->require(name);
+    form->onSubmit([&controller, name, type, city, object] {
         Json body = Json::object();
-        body["name"] = json::toStd(trimmed);
-        body["type"] = json::toStd(type->value());
+        body["name"] = json::toStd(name->text().trimmed());
+        body["type"] = json::toStd(type->code());
         body["city"] = json::toStd(city->text().trimmed());
         body["object_name"] = json::toStd(object->text().trimmed());
         body["join_policy"] = "invite_or_code";
-        async::spawn(dialog, runThenClose(dialog, runner, [&controller, body] { return controller.createWorkgroup(body); }));
+        return [&controller, body] { return controller.createWorkgroup(body); };
     });
     name->setFocus();
     auto running = dialog->run();
@@ -74,10 +75,9 @@ QCoro::Task<> showJoinWorkgroupDialog(AppController& controller, QWidget* parent
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Вступить"));
     submit->setObjectName(QStringLiteral("team-join-submit"));
-    common::ActionRunner* runner = submitRunner(dialog, submit);
-    QObject::connect(submit, &QAbstractButton::clicked, dialog, [&controller, dialog, runner, code] {
+    (new common::DialogForm(dialog, submit))->onSubmit([&controller, code] {
         const QString typed = code->text();
-        async::spawn(dialog, runThenClose(dialog, runner, [&controller, typed] { return controller.joinWorkgroup(typed); }));
+        return [&controller, typed] { return controller.joinWorkgroup(typed); };
     });
     code->setFocus();
     auto running = dialog->run();
@@ -89,13 +89,11 @@ QCoro::Task<> showWorkgroupSettingsDialog(AppController& controller, QWidget* pa
     dialog->setObjectName(QStringLiteral("team-settings-dialog"));
     auto* name = common::makeField(QStringLiteral("Название"), QStringLiteral("team-settings-name"), dialog);
     name->setText(json::displayText(group, "name"));
-    const QList<TeamChoice> types = teamGroupTypes(controller.workgroupTypes());
+    const QList<common::Choice> types = teamGroupTypes(controller.workgroupTypes());
     const QString groupType = json::displayText(group, "type");
-    auto* type = new ChoiceField(QStringLiteral("Тип"), types, groupType,
-                                 json::displayText(group, "type_label").isEmpty()
-                                     ? typeText(types, groupType)
-                                     : json::displayText(group, "type_label"),
-                                 dialog);
+    auto* type = new common::ChoiceField(QStringLiteral("Тип"), types, groupType, dialog);
+    const QString typeLabel = json::displayText(group, "type_label");
+    type->setCode(groupType, typeLabel.isEmpty() ? typeText(types, groupType) : typeLabel);
     type->setObjectName(QStringLiteral("team-settings-type"));
     auto* city = common::makeField(QStringLiteral("Город"), QStringLiteral("team-settings-city"), dialog);
     city->setText(json::displayText(group, "city"));
@@ -106,7 +104,7 @@ QCoro::Task<> showWorkgroupSettingsDialog(AppController& controller, QWidget* pa
     description->setMultiLine(3, 6);
     description->setText(json::displayText(group, "description"));
     const QString policy = json::displayText(group, "join_policy");
-    auto* join = new ChoiceField(QStringLiteral("Вступление"), teamJoinPolicies(), policy, policy, dialog);
+    auto* join = new common::ChoiceField(QStringLiteral("Вступление"), teamJoinPolicies(), policy, dialog);
     join->setObjectName(QStringLiteral("team-settings-policy"));
     for (QWidget* field : {static_cast<QWidget*>(name), static_cast<QWidget*>(type), static_cast<QWidget*>(city),
                            static_cast<QWidget*>(object), static_cast<QWidget*>(description),
@@ -117,23 +115,18 @@ QCoro::Task<> showWorkgroupSettingsDialog(AppController& controller, QWidget* pa
     kit::Button* submit = dialog->addButton(QStringLiteral("Сохранить"));
     submit->setObjectName(QStringLiteral("team-settings-submit"));
     const qint64 groupId = json::integer(group, "id");
-    // No busy state here: each press of "Сохранить" sends its own request.
-    QObject::connect(submit, &QAbstractButton::clicked, dialog,
-                     [&controller, dialog, groupId, name, type, city, object, description, join] {
-                         const QString trimmed = name->text().trimmed();
-                         if (trimmed.isEmpty()) return;
-                         Json body = Json::object();
-                         body["name"] = json::toStd(trimmed);
-                         body["type"] = json::toStd(type->value());
-                         body["city"] = json::toStd(city->text().trimmed());
-                         body["object_name"] = json::toStd(object->text().trimmed());
-                         body["description"] = json::toStd(description->text().trimmed());
-                         body["join_policy"] = json::toStd(join->value());
-                         auto* runner = new common::ActionRunner(dialog);
-                         async::spawn(dialog, runThenClose(dialog, runner, [&controller, groupId, body] {
-                                          return controller.updateWorkgroup(groupId, body);
-                                      }));
-                     });
+    auto* form = new common::DialogForm(dialog, submit);
+    form->require(name);
+    form->onSubmit([&controller, groupId, name, type, city, object, description, join] {
+        Json body = Json::object();
+        body["name"] = json::toStd(name->text().trimmed());
+        body["type"] = json::toStd(type->code());
+        body["city"] = json::toStd(city->text().trimmed());
+        body["object_name"] = json::toStd(object->text().trimmed());
+        body["description"] = json::toStd(description->text().trimmed());
+        body["join_policy"] = json::toStd(join->code());
+        return [&controller, groupId, body] { return controller.updateWorkgroup(groupId, body); };
+    });
     auto running = dialog->run();
     co_await std::move(running);
 }

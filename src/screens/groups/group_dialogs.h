@@ -20,7 +20,7 @@ QCoro::Task<> showJoinWorkgroupDialog(AppController& controller, QWidget* parent
 QCoro::Task<> showWorkgroupSettingsDialog(AppController& controller, QWidget* parent, Json group);
 
 // The choices of the controller's group types, in the service's order.
-QList<TeamChoice> teamGroupTypes(const Json& types);
+QList<common::Choice> teamGroupTypes(const Json& types);
 
 }  // namespace groups
 }  // namespace torvan

@@ -180,9 +180,9 @@ void GroupView::_showMemberMenu(const Json& member, QWidget* anchor) {
     _menu->setAttribute(Qt::WA_DeleteOnClose);
     const qint64 groupId = json::integer(_group, "id");
     const qint64 userId = json::integer(member, "user_id");
-    for (const TeamChoice& role : _teamRoleItems(_controller.workgroupRoleCatalog())) {
-        QAction* action = _menu->addAction(role.text);
-        connect(action, &QAction::triggered, this, [this, groupId, userId, key = role.value] {
+    for (const common::Choice& role : _teamRoleItems(_controller.workgroupRoleCatalog())) {
+        QAction* action = _menu->addAction(role.label);
+        connect(action, &QAction::triggered, this, [this, groupId, userId, key = role.code] {
             _spawn(_controller.updateWorkgroupMemberRole(groupId, userId, key));
         });
     }
@@ -202,10 +202,10 @@ void GroupView::_showTaskMenu(const Json& task, QWidget* anchor) {
     _menu->setAttribute(Qt::WA_DeleteOnClose);
     const qint64 groupId = json::integer(_group, "id");
     const qint64 taskId = json::integer(task, "id");
-    for (const TeamChoice& state : teamTaskStates()) {
-        QAction* action = _menu->addAction(state.text);
-        action->setData(state.value);
-        connect(action, &QAction::triggered, this, [this, groupId, taskId, key = state.value] {
+    for (const common::Choice& state : teamTaskStates()) {
+        QAction* action = _menu->addAction(state.label);
+        action->setData(state.code);
+        connect(action, &QAction::triggered, this, [this, groupId, taskId, key = state.code] {
             _spawn(_updateTeamTaskStatus(groupId, taskId, key));
         });
     }
@@ -240,14 +240,12 @@ QCoro::Task<> GroupView::_updateTeamTaskStatus(qint64 groupId, qint64 taskId, QS
         co_await std::move(canceling);
         co_return;
     }
-    QString reason;
     if (choice == QLatin1String("blocked")) {
-        auto asking = askBlockedReason(this);
-        const std::optional<QString> given = co_await std::move(asking);
-        if (!self || !given || given->size() < kMinBlockedReason) co_return;
-        reason = *given;
+        auto asking = showBlockTeamTaskDialog(_controller, this, groupId, taskId);
+        co_await std::move(asking);
+        co_return;
     }
-    auto updating = _controller.updateWorkgroupTaskStatus(groupId, taskId, choice, reason);
+    auto updating = _controller.updateWorkgroupTaskStatus(groupId, taskId, choice, QString());
     co_await std::move(updating);
 }
 

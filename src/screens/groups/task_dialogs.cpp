@@ -1,8 +1,11 @@
 #include "screens/groups/task_dialogs.h"
 
 #include "core/app_controller.h"
-#include "screens/groups/dialog_fields.h"
-#include "widgets/common/form.h"
+#include "core/async.h"
+#include "screens/groups/team_values.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_form.h"
+#include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/card.h"
 #include "widgets/kit/date_picker.h"
 #include "widgets/kit/icon.h"
@@ -102,18 +105,17 @@ QCoro::Task<> showCreateTeamTaskDialog(AppController& controller, QWidget* paren
     if (assignees.empty()) co_return;
     auto* dialog = new kit::AlertDialog(QStringLiteral("Новое задание"), parent);
     dialog->setObjectName(QStringLiteral("team-task-dialog"));
-    QList<TeamChoice> people;
+    QList<common::Choice> people;
     for (const Json& member : assignees) {
         people.append({QString::number(json::integer(member, "user_id")), json::displayText(member, "display_name")});
     }
-    auto* assignee = new ChoiceField(QStringLiteral("Исполнитель"), people, people.first().value, QString(), dialog);
+    auto* assignee = new common::ChoiceField(QStringLiteral("Исполнитель"), people, people.first().code, dialog);
     assignee->setObjectName(QStringLiteral("team-task-assignee"));
     auto* title = common::makeField(QStringLiteral("Задание"), QStringLiteral("team-task-title-field"), dialog);
     auto* description =
         common::makeField(QStringLiteral("Описание"), QStringLiteral("team-task-description-field"), dialog);
     description->setMultiLine(3, 6);
-    auto* priority =
-        new ChoiceField(QStringLiteral("Приоритет"), teamPriorities(), QStringLiteral("normal"), QString(), dialog);
+    auto* priority = new common::ChoiceField(QStringLiteral("Приоритет"), teamPriorities(), QStringLiteral("normal"), dialog);
     priority->setObjectName(QStringLiteral("team-task-priority"));
     auto* due = new DueRow(dialog);
     for (QWidget* field : {static_cast<QWidget*>(assignee), static_cast<QWidget*>(title),
@@ -124,28 +126,24 @@ QCoro::Task<> showCreateTeamTaskDialog(AppController& controller, QWidget* paren
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Назначить"));
     submit->setObjectName(QStringLiteral("team-task-submit"));
-    common::ActionRunner* runner = submitRunner(dialog, submit);
     const qint64 groupId = json::integer(group, "id");
-    QObject::connect(submit, &QAbstractButton::clicked, dialog,
-                     [&controller, dialog, runner, groupId, assignee, title, description, priority, due] {
-                         const QString trimmed = title->text().trimmed();
-                         if (trimmed.isEmpty()) return;
-                         Json body = Json::object();
-                         body["assigned_to"] = assignee->value().toLongLong();
-                         body["title"] = json::toStd(trimmed);
-                         body["description"] = json::toStd(description->text().trimmed());
-                         body["priority"] = json::toStd(priority->value());
-                         if (due->due()) body["due_at"] = json::toStd(teamDueAt(*due->due()));
-                         async::spawn(dialog, runThenClose(dialog, runner, [&controller, groupId, body] {
-                                          return controller.createWorkgroupTask(groupId, body);
-                                      }));
-                     });
+    auto* form = new common::DialogForm(dialog, submit);
+    form->require(title);
+    form->onSubmit([&controller, groupId, assignee, title, description, priority, due] {
+        Json body = Json::object();
+        body["assigned_to"] = assignee->code().toLongLong();
+        body["title"] = json::toStd(title->text().trimmed());
+        body["description"] = json::toStd(description->text().trimmed());
+        body["priority"] = json::toStd(priority->code());
+        if (due->due()) body["due_at"] = json::toStd(teamDueAt(*due->due()));
+        return [&controller, groupId, body] { return controller.createWorkgroupTask(groupId, body); };
+    });
     title->setFocus();
     auto running = dialog->run();
     co_await std::move(running);
 }
 
-QCoro::Task<std::optional<QString>> askBlockedReason(QWidget* parent) {
+QCoro::Task<> showBlockTeamTaskDialog(AppController& controller, QWidget* parent, qint64 groupId, qint64 taskId) {
     auto* dialog = new kit::AlertDialog(QStringLiteral("Причина блокировки"), parent);
     dialog->setObjectName(QStringLiteral("team-blocked-dialog"));
     auto* reason = common::makeField(QStringLiteral("Что мешает выполнить задание"),
@@ -155,15 +153,17 @@ QCoro::Task<std::optional<QString>> askBlockedReason(QWidget* parent) {
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* save = dialog->addButton(QStringLiteral("Сохранить"));
     save->setObjectName(QStringLiteral("team-blocked-save"));
-    auto text = std::make_shared<QString>();
-    QObject::connect(save, &QAbstractButton::clicked, dialog, [dialog, reason, text] {
-        *text = reason->text().trimmed();
-        dialog->accept();
+    auto* form = new common::DialogForm(dialog, save);
+    form->require(reason, [](const QString& text) { return text.trimmed().size() >= kMinBlockedReason; });
+    form->onSubmit([&controller, groupId, taskId, reason] {
+        const QString typed = reason->text().trimmed();
+        return [&controller, groupId, taskId, typed] {
+            return controller.updateWorkgroupTaskStatus(groupId, taskId, QStringLiteral("blocked"), typed);
+        };
     });
     reason->setFocus();
     auto running = dialog->run();
-    if (!co_await std::move(running)) co_return std::nullopt;
-    co_return QString(*text);
+    co_await std::move(running);
 }
 
 }  // namespace torvan::groups

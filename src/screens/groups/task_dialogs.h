@@ -1,6 +1,7 @@
 #pragma once
 // The task dialog (assignee, title, description, priority and an optional due
-// date and time) and the prompt for a blocked task's reason.
+// date and time) and the dialog that blocks a task with its reason. Each
+// sends its request from the open dialog and completes when it has closed.
 
 #include "core/json.h"
 
@@ -8,7 +9,6 @@
 #include <QDateTime>
 
 #include <functional>
-#include <optional>
 
 class QWidget;
 
@@ -26,8 +26,9 @@ JsonList teamAssignees(const JsonList& members);
 // Opens no dialog when the group has no assignee.
 QCoro::Task<> showCreateTeamTaskDialog(AppController& controller, QWidget* parent, Json group);
 
-// The trimmed reason, or nothing when the prompt was cancelled.
-QCoro::Task<std::optional<QString>> askBlockedReason(QWidget* parent);
+// Blocks the task with the reason typed; "Сохранить" stays disabled while the
+// trimmed reason is shorter than kMinBlockedReason.
+QCoro::Task<> showBlockTeamTaskDialog(AppController& controller, QWidget* parent, qint64 groupId, qint64 taskId);
 
 // The present time of the due pickers; tests set it. Empty: the system clock.
 void setTeamTaskClock(std::function<QDateTime()> clock);

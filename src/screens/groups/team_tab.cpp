@@ -2,13 +2,13 @@
 
 #include "core/app_controller.h"
 #include "core/async.h"
-#include "screens/groups/dialog_fields.h"
 #include "screens/groups/group_dialogs.h"
 #include "screens/groups/group_view.h"
 #include "screens/groups/invitation_card.h"
 #include "screens/groups/team_values.h"
 #include "widgets/common/app_message.h"
 #include "widgets/common/area_subscription.h"
+#include "widgets/common/choice_field.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
@@ -18,12 +18,13 @@
 #include "widgets/kit/row_column.h"
 #include "widgets/kit/scroll_page.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace torvan::groups {
 namespace {
@@ -98,21 +99,9 @@ TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), 
     _invitationsColumn->setSpacing(8);
     column->addWidget(_invitationsColumn);
 
-    _selectorBox = new QWidget(content);
-    auto* selectorColumn = new QVBoxLayout(_selectorBox);
-    selectorColumn->setContentsMargins(0, 0, 0, 0);
-    selectorColumn->setSpacing(4);
-    selectorColumn->addWidget(new kit::Label(QStringLiteral("Производственная группа"), kit::TextRole::BodySmall,
-                                             kit::ColorRole::OnSurfaceVariant, _selectorBox));
-    _selector = new QComboBox(_selectorBox);
+    _selector = new common::ChoiceField(QStringLiteral("Производственная группа"), {}, QString(), content);
     _selector->setObjectName(QStringLiteral("team-group-select"));
-    _selector->setAccessibleName(QStringLiteral("Производственная группа"));
-    _selector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    _selector->setMinimumContentsLength(12);
-    _selector->setMinimumHeight(44);
-    _selector->setStyleSheet(kChoiceBoxStyle);
-    selectorColumn->addWidget(_selector);
-    column->addWidget(_selectorBox);
+    column->addWidget(_selector);
 
     _empty = new EmptyState(QStringLiteral("groups"), QStringLiteral("Производственных групп пока нет"), std::nullopt,
                             content);
@@ -153,9 +142,8 @@ TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), 
     connect(_join, &QAbstractButton::clicked, this, [this, dialogError] {
         async::spawn(this, showJoinWorkgroupDialog(_controller, this), dialogError(this));
     });
-    connect(_selector, &QComboBox::activated, this, [this](int index) {
-        const qint64 id = _selector->itemData(index).toLongLong();
-        async::spawn(this, _controller.selectWorkgroup(id));
+    connect(_selector, &common::ChoiceField::chosen, this, [this](const QString& code) {
+        async::spawn(this, _controller.selectWorkgroup(code.toLongLong()));
     });
 
     common::AreaSubscription::subscribe(this, controller, Areas(Area::Session) | Area::Groups, [this] { sync(); });
@@ -197,21 +185,16 @@ void TeamTab::sync() {
 
 void TeamTab::_syncSelector() {
     const JsonList& groups = _controller.workgroups();
-    _selectorBox->setVisible(!groups.empty());
-    bool same = _selector->count() == int(groups.size());
-    for (int i = 0; same && i < _selector->count(); ++i) {
-        same = _selector->itemData(i).toLongLong() == json::integer(groups[std::size_t(i)], "id") &&
-               _selector->itemText(i) == selectorText(groups[std::size_t(i)]);
-    }
-    const QSignalBlocker blocker(_selector);
-    if (!same) {
-        _selector->clear();
-        for (const Json& group : groups) _selector->addItem(selectorText(group), json::integer(group, "id"));
-    }
+    _selector->setVisible(!groups.empty());
+    QList<common::Choice> choices;
+    for (const Json& group : groups) choices.append({QString::number(json::integer(group, "id")), selectorText(group)});
+    _selector->setChoices(choices);
     if (groups.empty()) return;
+    // No group selected, or one no longer listed: the first one shows.
     const std::optional<qint64> selected = json::optionalInteger(_controller.workgroup(), "id");
-    const int index = selected ? _selector->findData(*selected) : -1;
-    _selector->setCurrentIndex(index >= 0 ? index : 0);
+    const QString code = selected ? QString::number(*selected) : QString();
+    const bool listed = std::any_of(choices.begin(), choices.end(), [&code](const common::Choice& c) { return c.code == code; });
+    _selector->setCode(listed ? code : choices.first().code);
 }
 
 QCoro::Task<> TeamTab::_decideTeamInvitation(qint64 invitationId, bool accept) {

@@ -10,13 +10,15 @@
 #include <qcorotask.h>
 #include <QWidget>
 
-class QComboBox;
 class QStackedWidget;
 
 namespace torvan {
 class AppController;
 class EmptyState;
 
+namespace common {
+class ChoiceField;
+}
 namespace kit {
 class Button;
 class IconButton;
@@ -44,7 +46,7 @@ public:
     kit::Button* joinButton() const { return _join; }
     QList<InvitationCard*> invitationCards() const;
     // Hidden while the user has no groups.
-    QComboBox* groupSelector() const { return _selector; }
+    common::ChoiceField* groupSelector() const { return _selector; }
     EmptyState* emptyView() const { return _empty; }
     // Hidden while no group is selected.
     GroupView* groupView() const { return _group; }
@@ -65,8 +67,7 @@ private:
     kit::RowColumn* _invitationsColumn;
     kit::KeyedList<InvitationCard, Json>* _invitations;
     JsonList _invitationItems;
-    QWidget* _selectorBox;
-    QComboBox* _selector;
+    common::ChoiceField* _selector;
     EmptyState* _empty;
     GroupView* _group;
 };

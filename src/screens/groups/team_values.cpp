@@ -55,8 +55,8 @@ QString _teamRoleLabel(const Json& catalog, const QString& key) {
     return builtInRoles().value(key, key);
 }
 
-QList<TeamChoice> _teamRoleItems(const Json& catalog) {
-    QList<TeamChoice> items;
+QList<common::Choice> _teamRoleItems(const Json& catalog) {
+    QList<common::Choice> items;
     if (!catalog.is_object()) return items;
     for (auto it = catalog.begin(); it != catalog.end(); ++it) {
         const QString key = QString::fromStdString(it.key());
@@ -134,8 +134,8 @@ QString _teamEventLabel(const QString& type) {
     return spaced.replace(u'_', u' ');
 }
 
-QList<TeamChoice> teamTaskStates() {
-    QList<TeamChoice> states;
+QList<common::Choice> teamTaskStates() {
+    QList<common::Choice> states;
     for (const char* key : {"planned", "ready", "in_progress", "blocked", "completed"}) {
         const QString value = QString::fromLatin1(key);
         states.append({value, common::teamTaskStatusLabel(value)});
@@ -143,14 +143,14 @@ QList<TeamChoice> teamTaskStates() {
     return states;
 }
 
-QList<TeamChoice> teamPriorities() {
+QList<common::Choice> teamPriorities() {
     return {{QStringLiteral("normal"), QStringLiteral("Обычный")},
             {QStringLiteral("high"), QStringLiteral("Высокий")},
             {QStringLiteral("urgent"), QStringLiteral("Срочный")},
             {QStringLiteral("low"), QStringLiteral("Низкий")}};
 }
 
-QList<TeamChoice> teamJoinPolicies() {
+QList<common::Choice> teamJoinPolicies() {
     return {{QStringLiteral("invite_or_code"), QStringLiteral("Приглашение или временный код")},
             {QStringLiteral("invite_only"), QStringLiteral("Только приглашение")}};
 }

@@ -4,6 +4,7 @@
 // test, the date format, and the labels of task, access and event states.
 
 #include "core/json.h"
+#include "widgets/common/choice.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,20 +17,13 @@
 
 namespace torvan::groups {
 
-// A choice of a drop-down: the value sent and the text shown.
-struct TeamChoice {
-    QString value;
-    QString text;
-    bool operator==(const TeamChoice&) const = default;
-};
-
 // The catalogue entry's "label" when the entry is a map with one; else the
 // built-in label of the key; else the key itself.
 QString _teamRoleLabel(const Json& catalog, const QString& key);
 
 // One choice per catalogue entry in its order, "owner" left out; the text is
 // the entry's "label" or the key (no built-in labels).
-QList<TeamChoice> _teamRoleItems(const Json& catalog);
+QList<common::Choice> _teamRoleItems(const Json& catalog);
 
 // True only when the group's "permissions" is a map whose `flag` is the boolean true.
 bool _teamPermission(const Json& group, std::string_view flag);
@@ -43,10 +37,10 @@ QString _teamAccessStatusLabel(const QString& status);
 QString _teamEventLabel(const QString& type);
 
 // The states a task's menu offers, and the priorities of a new task, in order.
-QList<TeamChoice> teamTaskStates();
-QList<TeamChoice> teamPriorities();
+QList<common::Choice> teamTaskStates();
+QList<common::Choice> teamPriorities();
 // The join policies of the settings.
-QList<TeamChoice> teamJoinPolicies();
+QList<common::Choice> teamJoinPolicies();
 
 // A due time as the service takes it: local, without an offset,
 // yyyy-MM-ddTHH:mm:ss.zzz.

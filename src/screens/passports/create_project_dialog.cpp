@@ -1,15 +1,16 @@
 #include "screens/passports/create_project_dialog.h"
 
 #include "core/app_controller.h"
+#include "screens/passports/passport_controls.h"
 #include "screens/passports/passport_labels.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"
+#include "widgets/common/dialog_form.h"
 #include "widgets/common/form.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/form_keys.h"
 #include "widgets/kit/text_field.h"
 
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -63,12 +64,9 @@ QCoro::Task<> showCreateProject(PassportScope& scope, std::function<void(qint64)
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Создать"));
     submit->setObjectName(QStringLiteral("passport-create-submit"));
-    submit->setBusy(scope.busy());
-    QObject::connect(&scope, &PassportScope::busyChanged, submit, &kit::Button::setBusy);
-
-    QPointer<PassportScope> guard(&scope);
-    const auto confirm = [guard, dialog, created, title, object, location, customer, contractor, standards] {
-        if (!guard || title->text().trimmed().isEmpty()) return;
+    common::DialogForm* form = dialogForm(scope, dialog, submit, QStringLiteral("Паспорт проекта создан"));
+    form->require(title);
+    form->onSubmit([&controller = scope.controller(), created, title, object, location, customer, contractor, standards] {
         Json body = Json::object();
         body["title"] = json::toStd(title->text().trimmed());
         body["object_code"] = json::toStd(object->text().trimmed());
@@ -77,12 +75,8 @@ QCoro::Task<> showCreateProject(PassportScope& scope, std::function<void(qint64)
         body["contractor_name"] = json::toStd(contractor->text().trimmed());
         body["standards"] = Json::array();
         for (const QString& standard : splitStandards(standards->text())) body["standards"].push_back(json::toStd(standard));
-        AppController& controller = guard->controller();
-        guard->submit(
-            dialog, [&controller, body, created] { return create(controller, body, created); },
-            QStringLiteral("Паспорт проекта создан"));
-    };
-    QObject::connect(submit, &QAbstractButton::clicked, dialog, confirm);
+        return [&controller, body, created] { return create(controller, body, created); };
+    });
     kit::chainEnterKeys({title, object, location, customer, contractor, standards}, [submit] {
         if (submit->isEnabled()) submit->click();
     });

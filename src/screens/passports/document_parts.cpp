@@ -8,6 +8,8 @@
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"
 #include "widgets/common/clamped_text.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_form.h"
 #include "widgets/common/form.h"
 #include "widgets/common/photo_picker.h"
 #include "widgets/kit/alert_dialog.h"
@@ -69,7 +71,7 @@ QString DocumentRow::subtitle() const { return _subtitle->text(); }
 QCoro::Task<> _showDocumentUpload(PassportScope& scope, Json project, QString filePath, QWidget* parent) {
     auto* dialog = new kit::AlertDialog(QStringLiteral("Фото документа"), parent);
     dialog->setObjectName(QStringLiteral("passport-document-dialog"));
-    auto* type = new ChoiceSelect(QStringLiteral("Тип документа"), documentTypes(), QStringLiteral("inspection_report"),
+    auto* type = new common::ChoiceField(QStringLiteral("Тип документа"), documentTypes(), QStringLiteral("inspection_report"),
                                   dialog);
     type->setObjectName(QStringLiteral("passport-document-type"));
     auto* title = common::makeField(QStringLiteral("Название"), QStringLiteral("passport-document-title-field"), dialog);
@@ -81,24 +83,17 @@ QCoro::Task<> _showDocumentUpload(PassportScope& scope, Json project, QString fi
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Загрузить"));
     submit->setObjectName(QStringLiteral("passport-document-submit"));
-    disableWhileBusy(scope, submit);
     const qint64 projectId = _integer(json::at(project, "id"));
-    QPointer<kit::AlertDialog> guarded(dialog);
-    QObject::connect(submit, &QAbstractButton::clicked, dialog,
-                     [&scope, guarded, projectId, filePath, type, title, number] {
-                         const QString trimmed = title->text().trimmed();
-                         if (trimmed.isEmpty()) return;
-                         AppController& controller = scope.controller();
-                         const QString reference = number->text().trimmed();
-                         const QString documentType = type->value();
-                         submitFrom(
-                             scope, guarded,
-                             [&controller, projectId, filePath, reference, trimmed, documentType] {
-                                 return withoutAnswer(controller.uploadWeldingProjectDocument(
-                                     projectId, filePath, reference, trimmed, documentType));
-                             },
-                             QStringLiteral("Документ добавлен"), [guarded] { guarded->accept(); });
-                     });
+    common::DialogForm* form = dialogForm(scope, dialog, submit, QStringLiteral("Документ добавлен"));
+    form->require(title);
+    form->onSubmit([&controller = scope.controller(), projectId, filePath, type, title, number] {
+        const QString reference = number->text().trimmed();
+        const QString trimmed = title->text().trimmed();
+        const QString documentType = type->code();
+        return [&controller, projectId, filePath, reference, trimmed, documentType] {
+            return controller.uploadWeldingProjectDocument(projectId, filePath, reference, trimmed, documentType);
+        };
+    });
     auto running = dialog->run();
     co_await std::move(running);
 }

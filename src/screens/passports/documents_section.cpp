@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "screens/passports/document_parts.h"
 #include "screens/passports/passport_controls.h"
+#include "screens/passports/section_labels.h"
 #include "screens/passports/passport_parts.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"

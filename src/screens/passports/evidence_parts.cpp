@@ -3,9 +3,12 @@
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "screens/passports/passport_controls.h"
+#include "screens/passports/section_labels.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"
 #include "widgets/common/app_message.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_form.h"
 #include "widgets/common/form.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/icon.h"
@@ -118,14 +121,14 @@ QCoro::Task<> _showLinkEvidence(PassportScope& scope, Json project, Json require
                                true);
         co_return;
     }
-    QList<CodeLabel> choices;
+    QList<common::Choice> choices;
     for (const EvidenceTarget& target : targets) choices.append({target.key(), target.label});
     auto* dialog = new kit::AlertDialog(QStringLiteral("Связать доказательство"), parent);
     dialog->setObjectName(QStringLiteral("passport-link-dialog"));
-    auto* object = new ChoiceSelect(QStringLiteral("Объект проекта"), choices, choices.first().code, dialog);
+    auto* object = new common::ChoiceField(QStringLiteral("Объект проекта"), choices, choices.first().code, dialog);
     object->setObjectName(QStringLiteral("passport-link-target"));
-    object->box()->setMinimumContentsLength(24);
-    auto* relation = new ChoiceSelect(QStringLiteral("Тип связи"), evidenceRelations(), QStringLiteral("proves"), dialog);
+    object->comboBox()->setMinimumContentsLength(24);
+    auto* relation = new common::ChoiceField(QStringLiteral("Тип связи"), evidenceRelations(), QStringLiteral("proves"), dialog);
     relation->setObjectName(QStringLiteral("passport-link-relation"));
     auto* note = common::makeField(QStringLiteral("Комментарий"), QStringLiteral("passport-link-note"), dialog);
     note->setMultiLine(2, 4);
@@ -135,26 +138,20 @@ QCoro::Task<> _showLinkEvidence(PassportScope& scope, Json project, Json require
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Связать"));
     submit->setObjectName(QStringLiteral("passport-link-submit"));
-    disableWhileBusy(scope, submit);
     const qint64 projectId = _integer(json::at(project, "id"));
     const qint64 requirementId = _integer(json::at(requirement, "id"));
-    QPointer<kit::AlertDialog> guarded(dialog);
-    QObject::connect(submit, &QAbstractButton::clicked, dialog, [&scope, guarded, object, relation, note, projectId,
-                                                                 requirementId] {
-        const QString key = object->value();
-        Json body = Json::object();
-        body["entity_type"] = json::toStd(key.section(u':', 0, 0));
-        body["entity_id"] = key.section(u':', -1).toLongLong();
-        body["relation_type"] = json::toStd(relation->value());
-        body["note"] = json::toStd(note->text().trimmed());
-        AppController& controller = scope.controller();
-        submitFrom(
-            scope, guarded,
-            [&controller, projectId, requirementId, body] {
-                return withoutAnswer(controller.linkWeldingProjectEvidence(projectId, requirementId, body));
-            },
-            QStringLiteral("Доказательство связано"), [guarded] { guarded->accept(); });
-    });
+    dialogForm(scope, dialog, submit, QStringLiteral("Доказательство связано"))
+        ->onSubmit([&controller = scope.controller(), object, relation, note, projectId, requirementId] {
+            const QString key = object->code();
+            Json body = Json::object();
+            body["entity_type"] = json::toStd(key.section(u':', 0, 0));
+            body["entity_id"] = key.section(u':', -1).toLongLong();
+            body["relation_type"] = json::toStd(relation->code());
+            body["note"] = json::toStd(note->text().trimmed());
+            return [&controller, projectId, requirementId, body] {
+                return controller.linkWeldingProjectEvidence(projectId, requirementId, body);
+            };
+        });
     auto running = dialog->run();
     co_await std::move(running);
 }

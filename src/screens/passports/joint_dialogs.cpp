@@ -5,12 +5,13 @@
 #include "screens/passports/section_labels.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_form.h"
 #include "widgets/common/form.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/text_field.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace torvan::passports {
@@ -57,15 +58,15 @@ QCoro::Task<> _showAddJoint(PassportScope& scope, Json project, QWidget* parent)
     QVBoxLayout* content = scrollingFields(dialog, dialog->contentLayout());
     auto* number = common::makeField(QStringLiteral("Номер стыка *"), QStringLiteral("passport-joint-number"), dialog);
     content->addWidget(number);
-    ChoiceSelect* record = nullptr;
+    common::ChoiceField* record = nullptr;
     if (!candidates.empty()) {
-        QList<CodeLabel> choices = {{QString(), QStringLiteral("Плановое соединение")}};
+        QList<common::Choice> choices = {{QString(), QStringLiteral("Плановое соединение")}};
         for (const Json& candidate : candidates) {
             choices.append({QString::number(_integer(json::at(candidate, "id"))),
                             _text(json::at(candidate, "joint_number")) + QStringLiteral(" · ")
                                 + _text(json::at(candidate, "object_name"))});
         }
-        record = new ChoiceSelect(QStringLiteral("Запись журнала"), choices, QString(), dialog);
+        record = new common::ChoiceField(QStringLiteral("Запись журнала"), choices, QString(), dialog);
         record->setObjectName(QStringLiteral("passport-joint-record"));
         content->addWidget(record);
     }
@@ -79,36 +80,29 @@ QCoro::Task<> _showAddJoint(PassportScope& scope, Json project, QWidget* parent)
     auto* material = field(QStringLiteral("Материал"), QStringLiteral("passport-joint-material"));
     auto* thickness = field(QStringLiteral("Толщина, мм"), QStringLiteral("passport-joint-thickness"));
     thickness->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto* process = new ChoiceSelect(QStringLiteral("Процесс"), weldingProcesses(), QStringLiteral("TIG"), dialog);
+    auto* process = new common::ChoiceField(QStringLiteral("Процесс"), weldingProcesses(), QStringLiteral("TIG"), dialog);
     process->setObjectName(QStringLiteral("passport-joint-process"));
     content->addWidget(process);
     auto* wps = field(QStringLiteral("Код WPS"), QStringLiteral("passport-joint-wps"));
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Добавить"));
     submit->setObjectName(QStringLiteral("passport-joint-submit"));
-    disableWhileBusy(scope, submit);
     const qint64 projectId = _integer(json::at(project, "id"));
-    QPointer<kit::AlertDialog> guarded(dialog);
-    QObject::connect(submit, &QAbstractButton::clicked, dialog,
-                     [&scope, guarded, projectId, number, record, drawing, zone, material, thickness, process, wps] {
-                         if (number->text().trimmed().isEmpty()) return;
-                         const JointInput input{number->text(),
-                                                record ? record->value().toLongLong() : 0,
-                                                drawing->text(),
-                                                zone->text(),
-                                                material->text(),
-                                                thickness->text(),
-                                                process->value(),
-                                                wps->text()};
-                         const Json body = _jointBody(input);
-                         AppController& controller = scope.controller();
-                         submitFrom(
-                             scope, guarded,
-                             [&controller, projectId, body] {
-                                 return withoutAnswer(controller.addWeldingProjectJoint(projectId, body));
-                             },
-                             QStringLiteral("Соединение добавлено"), [guarded] { guarded->accept(); });
-                     });
+    common::DialogForm* form = dialogForm(scope, dialog, submit, QStringLiteral("Соединение добавлено"));
+    form->require(number);
+    form->onSubmit([&controller = scope.controller(), projectId, number, record, drawing, zone, material, thickness,
+                    process, wps] {
+        const JointInput input{number->text(),
+                               record ? record->code().toLongLong() : 0,
+                               drawing->text(),
+                               zone->text(),
+                               material->text(),
+                               thickness->text(),
+                               process->code(),
+                               wps->text()};
+        const Json body = _jointBody(input);
+        return [&controller, projectId, body] { return controller.addWeldingProjectJoint(projectId, body); };
+    });
     number->setFocus();
     auto running = dialog->run();
     co_await std::move(running);
@@ -119,10 +113,10 @@ QCoro::Task<> _showInspection(PassportScope& scope, Json project, Json joint, QW
                                         parent);
     dialog->setObjectName(QStringLiteral("passport-inspection-dialog"));
     QVBoxLayout* content = scrollingFields(dialog, dialog->contentLayout());
-    auto* method = new ChoiceSelect(QStringLiteral("Метод НК"), inspectionMethods(), QStringLiteral("VT"), dialog);
+    auto* method = new common::ChoiceField(QStringLiteral("Метод НК"), inspectionMethods(), QStringLiteral("VT"), dialog);
     method->setObjectName(QStringLiteral("passport-inspection-method"));
     content->addWidget(method);
-    auto* result = new ChoiceSelect(QStringLiteral("Результат"), inspectionResults(), QStringLiteral("accepted"), dialog);
+    auto* result = new common::ChoiceField(QStringLiteral("Результат"), inspectionResults(), QStringLiteral("accepted"), dialog);
     result->setObjectName(QStringLiteral("passport-inspection-result"));
     content->addWidget(result);
     auto* report = common::makeField(QStringLiteral("Номер отчёта"), QStringLiteral("passport-inspection-report"), dialog);
@@ -136,24 +130,16 @@ QCoro::Task<> _showInspection(PassportScope& scope, Json project, Json joint, QW
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Зафиксировать"));
     submit->setObjectName(QStringLiteral("passport-inspection-submit"));
-    disableWhileBusy(scope, submit);
     const qint64 projectId = _integer(json::at(project, "id"));
     const qint64 jointId = _integer(json::at(joint, "id"));
-    QPointer<kit::AlertDialog> guarded(dialog);
-    QObject::connect(submit, &QAbstractButton::clicked, dialog,
-                     [&scope, guarded, projectId, jointId, method, result, report, standard, notes] {
-                         const InspectionInput input{method->value(), result->value(), report->text(),
-                                                     standard->text(), notes->text()};
-                         const Json body = _inspectionBody(input, QDateTime::currentDateTimeUtc());
-                         AppController& controller = scope.controller();
-                         submitFrom(
-                             scope, guarded,
-                             [&controller, projectId, jointId, body] {
-                                 return withoutAnswer(
-                                     controller.recordWeldingProjectInspection(projectId, jointId, body));
-                             },
-                             QStringLiteral("Результат контроля сохранён"), [guarded] { guarded->accept(); });
-                     });
+    dialogForm(scope, dialog, submit, QStringLiteral("Результат контроля сохранён"))
+        ->onSubmit([&controller = scope.controller(), projectId, jointId, method, result, report, standard, notes] {
+            const InspectionInput input{method->code(), result->code(), report->text(), standard->text(), notes->text()};
+            const Json body = _inspectionBody(input, QDateTime::currentDateTimeUtc());
+            return [&controller, projectId, jointId, body] {
+                return controller.recordWeldingProjectInspection(projectId, jointId, body);
+            };
+        });
     auto running = dialog->run();
     co_await std::move(running);
 }

@@ -4,6 +4,7 @@
 #include "screens/passports/joint_card.h"
 #include "screens/passports/joint_dialogs.h"
 #include "screens/passports/passport_controls.h"
+#include "screens/passports/section_labels.h"
 #include "screens/passports/passport_parts.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"

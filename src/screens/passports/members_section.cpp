@@ -3,12 +3,14 @@
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "screens/passports/passport_colors.h"
+#include "screens/passports/passport_controls.h"
 #include "screens/passports/passport_labels.h"
 #include "screens/passports/passport_parts.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"
 #include "widgets/common/app_message.h"
 #include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_form.h"
 #include "widgets/common/form.h"
 #include "widgets/common/letter_avatar.h"
 #include "widgets/kit/alert_dialog.h"
@@ -29,10 +31,6 @@
 namespace torvan::passports {
 
 namespace {
-
-QCoro::Task<> addMember(AppController& controller, qint64 projectId, Json body) {
-    co_await controller.addWeldingProjectMember(projectId, std::move(body));
-}
 
 // The deletion and the reload as two steps: the closed access is said first.
 QCoro::Task<> deleteThenReload(AppController& controller, QPointer<QWidget> page, qint64 projectId, qint64 userId) {
@@ -170,20 +168,14 @@ QCoro::Task<> showAddMember(PassportScope& scope, Json project) {
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Добавить"));
     submit->setObjectName(QStringLiteral("passport-member-submit"));
-    submit->setBusy(scope.busy());
-    QObject::connect(&scope, &PassportScope::busyChanged, submit, &kit::Button::setBusy);
-
     const qint64 projectId = _integer(json::at(project, "id"));
-    QPointer<PassportScope> guard(&scope);
-    QObject::connect(submit, &QAbstractButton::clicked, dialog, [guard, dialog, email, role, projectId] {
-        if (!guard || !email->text().contains(u'@')) return;
+    common::DialogForm* form = dialogForm(scope, dialog, submit, QStringLiteral("Участник добавлен"));
+    form->require(email, [](const QString& text) { return text.contains(u'@'); });
+    form->onSubmit([&controller = scope.controller(), email, role, projectId] {
         Json body = Json::object();
         body["email"] = json::toStd(email->text().trimmed());
         body["role"] = json::toStd(role->code());
-        AppController& controller = guard->controller();
-        guard->submit(
-            dialog, [&controller, projectId, body] { return addMember(controller, projectId, body); },
-            QStringLiteral("Участник добавлен"));
+        return [&controller, projectId, body] { return controller.addWeldingProjectMember(projectId, body); };
     });
     email->setFocus();
     auto running = dialog->run();

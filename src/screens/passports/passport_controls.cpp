@@ -1,41 +1,15 @@
 #include "screens/passports/passport_controls.h"
 
-#include "core/async.h"
 #include "screens/passports/passport_scope.h"
-#include "widgets/common/app_message.h"
-#include "widgets/kit/label.h"
+#include "widgets/common/dialog_form.h"
+#include "widgets/kit/button.h"
 
-#include <QComboBox>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace torvan::passports {
-
-ChoiceSelect::ChoiceSelect(const QString& caption, const QList<CodeLabel>& choices, const QString& value,
-                           QWidget* parent)
-    : QWidget(parent), _value(value) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(new kit::Label(caption, kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant, this));
-    _box = new QComboBox(this);
-    _box->setAccessibleName(caption);
-    _box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    _box->setMinimumContentsLength(10);
-    // As tall as its padded text needs, never squeezed (it would clip the text).
-    _box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    _box->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
-    for (const CodeLabel& choice : choices) _box->addItem(choice.label, choice.code);
-    _box->setCurrentIndex(_box->findData(value));
-    column->addWidget(_box);
-    connect(_box, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index < 0) return;
-        _value = _box->itemData(index).toString();
-        emit valueChanged(_value);
-    });
-}
 
 namespace {
 
@@ -71,8 +45,6 @@ QVBoxLayout* scrollingFields(QWidget* dialog, QVBoxLayout* into) {
     return column;
 }
 
-QString ChoiceSelect::value() const { return _value; }
-
 void disableWhileBusy(PassportScope& scope, QWidget* control) {
     control->setEnabled(!scope.busy());
     QPointer<QWidget> guarded(control);
@@ -81,15 +53,13 @@ void disableWhileBusy(PassportScope& scope, QWidget* control) {
     });
 }
 
-}  // namespace torvan::passports
-
-namespace torvan::passports {
-
-QCoro::Task<> withoutAnswer(QCoro::Task<Json> task) { co_await std::move(task); }
-
-void submitFrom(PassportScope& scope, QWidget* dialog, std::function<QCoro::Task<>()> action, QString success,
-                std::function<void()> close) {
-    scope.submit(dialog, std::move(action), std::move(success), std::move(close));
+common::DialogForm* dialogForm(PassportScope& scope, QWidget* window, kit::Button* submit, const QString& success) {
+    auto* form = new common::DialogForm(window, submit, scope.runner());
+    form->setReport(scope.page());
+    form->setSuccess(success);
+    submit->setBusy(scope.busy());
+    QObject::connect(&scope, &PassportScope::busyChanged, submit, &kit::Button::setBusy);
+    return form;
 }
 
 }  // namespace torvan::passports

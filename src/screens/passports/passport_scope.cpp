@@ -7,7 +7,6 @@
 #include "widgets/common/app_message.h"
 
 #include <QClipboard>
-#include <QDialog>
 #include <QGuiApplication>
 #include <QUrl>
 #include <QWidget>
@@ -36,25 +35,6 @@ void PassportScope::trigger(Action action, QString success) {
         auto running = self->run(std::move(action), std::move(success));
         co_await std::move(running);
     }(this, std::move(action), std::move(success)));
-}
-
-void PassportScope::submit(QDialog* dialog, Action action, QString success) {
-    QPointer<QDialog> guarded(dialog);
-    submit(dialog, std::move(action), std::move(success), [guarded] {
-        if (guarded) guarded->accept();
-    });
-}
-
-void PassportScope::submit(QWidget* window, Action action, QString success, std::function<void()> close) {
-    async::spawn(window, [](QPointer<PassportScope> self, QPointer<QWidget> window, Action action, QString success,
-                            std::function<void()> close) -> QCoro::Task<> {
-        if (!self) co_return;
-        auto running = self->run(std::move(action));
-        const bool done = co_await std::move(running);
-        if (!done || !self) co_return;
-        if (window) close();
-        if (!success.isEmpty()) common::showAppMessage(self->_page, success);
-    }(this, window, std::move(action), std::move(success), std::move(close)));
 }
 
 QString PassportScope::publicLink(const QString& publicPath) {

@@ -2,11 +2,12 @@
 // What every part of the passport page shares: the controller, the page's one
 // action runner (one action at a time; busy meanwhile) and the link helpers.
 //
-//   auto saving = scope.run([&c = scope.controller(), id, body] { return c.updateWeldingProject(id, body).then(...); },
-//                           QStringLiteral("Паспорт обновлён"));
-//   if (co_await std::move(saving)) dialog->accept();  // a refusal keeps the dialog and its input
+//   auto removing = scope.run([&c = scope.controller(), id] { return c.removeSomething(id); },
+//                             QStringLiteral("Удалено"));
+//   co_await std::move(removing);
 //
-// Controls that start actions follow busyChanged() and are disabled while busy.
+// A dialog's form runs on the same runner (passports::dialogForm). Controls
+// that start actions follow busyChanged() and are disabled while busy.
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +16,6 @@
 
 #include <functional>
 
-class QDialog;
 class QWidget;
 
 namespace torvan {
@@ -47,12 +47,8 @@ public:
     QCoro::Task<bool> run(Action action, QString success = {});
     // run() started from a signal; its result is dropped.
     void trigger(Action action, QString success = {});
-    // run() started from a dialog's submit: the dialog closes (accepted) only
-    // when the action succeeded, so a refusal keeps it open with its input.
-    void submit(QDialog* dialog, Action action, QString success = {});
-    // The same from a sheet or any window: `close` is called on success, before
-    // the success text (a message shown over the window would go with it).
-    void submit(QWidget* window, Action action, QString success, std::function<void()> close);
+    // The page's one runner, for a dialog's form.
+    common::ActionRunner* runner() const { return _runner; }
 
     // The public link of a project: the site's address followed by a
     // "public_path" that starts with "/"; empty otherwise.

@@ -2,8 +2,11 @@
 
 #include "core/app_controller.h"
 #include "screens/passports/passport_controls.h"
+#include "screens/passports/section_labels.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_form.h"
 #include "widgets/common/form.h"
 #include "widgets/kit/bottom_sheet.h"
 #include "widgets/kit/button.h"
@@ -65,7 +68,7 @@ QCoro::Task<> _showRequirementEditor(PassportScope& scope, Json project, std::op
     auto* code = common::makeField(QStringLiteral("Код"), QStringLiteral("passport-requirement-code"), content);
     code->setPlaceholderText(QStringLiteral("REQ-QC-001"));
     code->setText(text("code"));
-    auto* criticality = new ChoiceSelect(QStringLiteral("Обязательность"), requirementCriticalities(),
+    auto* criticality = new common::ChoiceField(QStringLiteral("Обязательность"), requirementCriticalities(),
                                          orDefault(text("criticality"), "mandatory"), content);
     criticality->setObjectName(QStringLiteral("passport-requirement-criticality"));
     auto* pair = new QHBoxLayout;
@@ -77,7 +80,7 @@ QCoro::Task<> _showRequirementEditor(PassportScope& scope, Json project, std::op
     auto* title = common::makeField(QStringLiteral("Требование"), QStringLiteral("passport-requirement-title"), content);
     title->setText(text("title"));
     column->addWidget(title);
-    auto* kind = new ChoiceSelect(QStringLiteral("Источник"), requirementKinds(), orDefault(text("kind"), "normative"),
+    auto* kind = new common::ChoiceField(QStringLiteral("Источник"), requirementKinds(), orDefault(text("kind"), "normative"),
                                   content);
     kind->setObjectName(QStringLiteral("passport-requirement-kind"));
     column->addWidget(kind);
@@ -101,18 +104,18 @@ QCoro::Task<> _showRequirementEditor(PassportScope& scope, Json project, std::op
     criteria->setText(text("acceptance_criteria"));
     column->addWidget(criteria);
 
-    QList<CodeLabel> people = {{QString(), QStringLiteral("Не назначен")}};
+    QList<common::Choice> people = {{QString(), QStringLiteral("Не назначен")}};
     for (const Json& member : _maps(json::at(project, "members"))) {
         people.append({_text(json::at(member, "user_id")), _text(json::at(member, "display_name"))});
     }
-    auto* ownerSelect = new ChoiceSelect(QStringLiteral("Ответственный"), people, ownerId, content);
+    auto* ownerSelect = new common::ChoiceField(QStringLiteral("Ответственный"), people, ownerId, content);
     ownerSelect->setObjectName(QStringLiteral("passport-requirement-owner"));
     column->addWidget(ownerSelect);
 
-    ChoiceSelect* status = nullptr;
+    common::ChoiceField* status = nullptr;
     kit::TextField* note = nullptr;
     if (reviewing) {
-        status = new ChoiceSelect(QStringLiteral("Решение"), requirementStatuses(), orDefault(text("status"), "open"),
+        status = new common::ChoiceField(QStringLiteral("Решение"), requirementStatuses(), orDefault(text("status"), "open"),
                                   content);
         status->setObjectName(QStringLiteral("passport-requirement-status"));
         column->addWidget(status);
@@ -137,45 +140,35 @@ QCoro::Task<> _showRequirementEditor(PassportScope& scope, Json project, std::op
     column->addSpacing(4);
     column->addLayout(buttons);
     sheet->setContent(content);
-    disableWhileBusy(scope, save);
 
     QPointer<kit::BottomSheet> guarded(sheet);
     QObject::connect(cancel, &QAbstractButton::clicked, sheet, [guarded] { guarded->dismiss(); });
     const qint64 projectId = _integer(json::at(project, "id"));
     const qint64 requirementId = _integer(json::at(record, "id"));
-    QObject::connect(save, &QAbstractButton::clicked, sheet, [&scope, guarded, reviewing, projectId, requirementId, code,
-                                                              title, criticality, kind, designation, source,
-                                                              description, criteria, ownerSelect, status, note] {
-        if (title->text().trimmed().isEmpty()) return;
+    common::DialogForm* form = dialogForm(
+        scope, sheet, save, reviewing ? QStringLiteral("Требование проверено") : QStringLiteral("Требование добавлено"));
+    form->setClose([guarded] {
+        if (guarded) guarded->done(true);
+    });
+    form->require(title);
+    form->onSubmit([&controller = scope.controller(), reviewing, projectId, requirementId, code, title, criticality,
+                    kind, designation, source, description, criteria, ownerSelect, status, note] {
         const RequirementInput input{code->text(),
                                      title->text(),
-                                     kind->value(),
-                                     criticality->value(),
+                                     kind->code(),
+                                     criticality->code(),
                                      source->text(),
                                      designation->text(),
                                      description->text(),
                                      criteria->text(),
-                                     ownerSelect->value(),
-                                     status ? status->value() : QString(),
+                                     ownerSelect->code(),
+                                     status ? status->code() : QString(),
                                      note ? note->text() : QString()};
         const Json body = _requirementBody(input, reviewing);
-        AppController& controller = scope.controller();
-        const auto close = [guarded] { guarded->done(true); };
-        if (reviewing) {
-            submitFrom(
-                scope, guarded,
-                [&controller, projectId, requirementId, body] {
-                    return withoutAnswer(controller.updateWeldingProjectRequirement(projectId, requirementId, body));
-                },
-                QStringLiteral("Требование проверено"), close);
-        } else {
-            submitFrom(
-                scope, guarded,
-                [&controller, projectId, body] {
-                    return withoutAnswer(controller.createWeldingProjectRequirement(projectId, body));
-                },
-                QStringLiteral("Требование добавлено"), close);
-        }
+        return [&controller, reviewing, projectId, requirementId, body] {
+            return reviewing ? controller.updateWeldingProjectRequirement(projectId, requirementId, body)
+                             : controller.createWeldingProjectRequirement(projectId, body);
+        };
     });
     auto showing = sheet->exec();
     co_await std::move(showing);

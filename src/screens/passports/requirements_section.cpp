@@ -2,6 +2,7 @@
 
 #include "core/async.h"
 #include "screens/passports/passport_controls.h"
+#include "screens/passports/section_labels.h"
 #include "screens/passports/passport_parts.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"

@@ -5,8 +5,8 @@
 namespace torvan::passports {
 namespace {
 
-QString labelOf(const QList<CodeLabel>& table, const QString& code) {
-    for (const CodeLabel& entry : table) {
+QString labelOf(const QList<common::Choice>& table, const QString& code) {
+    for (const common::Choice& entry : table) {
         if (entry.code == code) return entry.label;
     }
     return code;
@@ -16,8 +16,8 @@ constexpr QRgb kGrey = 0xFF66707D;
 
 }  // namespace
 
-const QList<CodeLabel>& requirementKinds() {
-    static const QList<CodeLabel> table = {
+const QList<common::Choice>& requirementKinds() {
+    static const QList<common::Choice> table = {
         {QStringLiteral("normative"), QStringLiteral("Норматив")},
         {QStringLiteral("customer"), QStringLiteral("Требование заказчика")},
         {QStringLiteral("design"), QStringLiteral("Проектная документация")},
@@ -28,8 +28,8 @@ const QList<CodeLabel>& requirementKinds() {
     return table;
 }
 
-const QList<CodeLabel>& requirementStatuses() {
-    static const QList<CodeLabel> table = {
+const QList<common::Choice>& requirementStatuses() {
+    static const QList<common::Choice> table = {
         {QStringLiteral("open"), QStringLiteral("Открыто")},
         {QStringLiteral("in_review"), QStringLiteral("На проверке")},
         {QStringLiteral("satisfied"), QStringLiteral("Выполнено")},
@@ -39,16 +39,16 @@ const QList<CodeLabel>& requirementStatuses() {
     return table;
 }
 
-const QList<CodeLabel>& requirementCriticalities() {
-    static const QList<CodeLabel> table = {
+const QList<common::Choice>& requirementCriticalities() {
+    static const QList<common::Choice> table = {
         {QStringLiteral("mandatory"), QStringLiteral("Обязательное")},
         {QStringLiteral("recommended"), QStringLiteral("Рекомендованное")},
     };
     return table;
 }
 
-const QList<CodeLabel>& evidenceRelations() {
-    static const QList<CodeLabel> table = {
+const QList<common::Choice>& evidenceRelations() {
+    static const QList<common::Choice> table = {
         {QStringLiteral("proves"), QStringLiteral("Подтверждает")},
         {QStringLiteral("supports"), QStringLiteral("Поддерживает")},
         {QStringLiteral("contradicts"), QStringLiteral("Противоречит")},
@@ -56,8 +56,8 @@ const QList<CodeLabel>& evidenceRelations() {
     return table;
 }
 
-const QList<CodeLabel>& documentTypes() {
-    static const QList<CodeLabel> table = {
+const QList<common::Choice>& documentTypes() {
+    static const QList<common::Choice> table = {
         {QStringLiteral("wps"), QStringLiteral("WPS")},
         {QStringLiteral("drawing"), QStringLiteral("Чертёж")},
         {QStringLiteral("weld_map"), QStringLiteral("Карта сварки")},
@@ -69,8 +69,8 @@ const QList<CodeLabel>& documentTypes() {
     return table;
 }
 
-const QList<CodeLabel>& inspectionResults() {
-    static const QList<CodeLabel> table = {
+const QList<common::Choice>& inspectionResults() {
+    static const QList<common::Choice> table = {
         {QStringLiteral("accepted"), QStringLiteral("Принято")},
         {QStringLiteral("repair"), QStringLiteral("Ремонт")},
         {QStringLiteral("rejected"), QStringLiteral("Отклонено")},
@@ -79,9 +79,9 @@ const QList<CodeLabel>& inspectionResults() {
     return table;
 }
 
-const QList<CodeLabel>& inspectionMethods() {
-    static const QList<CodeLabel> table = [] {
-        QList<CodeLabel> methods;
+const QList<common::Choice>& inspectionMethods() {
+    static const QList<common::Choice> table = [] {
+        QList<common::Choice> methods;
         for (const char* code : {"VT", "UT", "RT", "PT", "MT", "ET", "LT", "OTHER"}) {
             methods.append({QString::fromLatin1(code), QString::fromLatin1(code)});
         }
@@ -90,9 +90,9 @@ const QList<CodeLabel>& inspectionMethods() {
     return table;
 }
 
-const QList<CodeLabel>& weldingProcesses() {
-    static const QList<CodeLabel> table = [] {
-        QList<CodeLabel> processes;
+const QList<common::Choice>& weldingProcesses() {
+    static const QList<common::Choice> table = [] {
+        QList<common::Choice> processes;
         for (const char* code : {"MMA", "MIG_MAG", "TIG", "FCAW", "SAW", "GAS", "OTHER"}) {
             const QString text = QString::fromLatin1(code);
             processes.append({text, QString(text).replace(u'_', u'/')});
@@ -107,7 +107,7 @@ QString _requirementKindLabel(const QString& code) { return labelOf(requirementK
 QString _requirementStatusLabel(const QString& code) { return labelOf(requirementStatuses(), code); }
 
 QString _evidenceTypeIcon(const QString& entityType) {
-    static const QList<CodeLabel> icons = {
+    static const QList<common::Choice> icons = {
         {QStringLiteral("document"), QStringLiteral("file_present")},
         {QStringLiteral("joint"), QStringLiteral("join_inner")},
         {QStringLiteral("inspection"), QStringLiteral("fact_check")},
@@ -115,14 +115,14 @@ QString _evidenceTypeIcon(const QString& entityType) {
         {QStringLiteral("member"), QStringLiteral("person_pin_circle")},
         {QStringLiteral("normative_document"), QStringLiteral("gavel")},
     };
-    for (const CodeLabel& entry : icons) {
+    for (const common::Choice& entry : icons) {
         if (entry.code == entityType) return entry.label;
     }
     return QStringLiteral("link");
 }
 
 QString _evidenceRelationLabel(const QString& relation) {
-    static const QList<CodeLabel> table = {
+    static const QList<common::Choice> table = {
         {QStringLiteral("proves"), QStringLiteral("Подтверждает выполнение")},
         {QStringLiteral("supports"), QStringLiteral("Поддерживает вывод")},
         {QStringLiteral("contradicts"), QStringLiteral("Выявляет противоречие")},
@@ -133,7 +133,7 @@ QString _evidenceRelationLabel(const QString& relation) {
 QString _documentTypeLabel(const QString& code) { return labelOf(documentTypes(), code); }
 
 QString _jointStatusLabel(const QString& code) {
-    static const QList<CodeLabel> table = {
+    static const QList<common::Choice> table = {
         {QStringLiteral("planned"), QStringLiteral("Запланирован")},
         {QStringLiteral("welded"), QStringLiteral("Сварен")},
         {QStringLiteral("inspection"), QStringLiteral("На контроле")},

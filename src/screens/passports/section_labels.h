@@ -3,7 +3,7 @@
 // documents, joints and inspections. A code missing from a table is shown as
 // it came.
 
-#include "widgets/common/choice_field.h"
+#include "widgets/common/choice.h"
 
 #include <QColor>
 #include <QList>
@@ -13,17 +13,14 @@
 
 namespace torvan::passports {
 
-// A code and its label, in the order a select offers them.
-using CodeLabel = common::Choice;
-
-const QList<CodeLabel>& requirementKinds();
-const QList<CodeLabel>& requirementStatuses();
-const QList<CodeLabel>& requirementCriticalities();
-const QList<CodeLabel>& evidenceRelations();  // short labels of the link dialog
-const QList<CodeLabel>& documentTypes();
-const QList<CodeLabel>& inspectionResults();
-const QList<CodeLabel>& inspectionMethods();
-const QList<CodeLabel>& weldingProcesses();  // "MIG_MAG" reads "MIG/MAG"
+const QList<common::Choice>& requirementKinds();
+const QList<common::Choice>& requirementStatuses();
+const QList<common::Choice>& requirementCriticalities();
+const QList<common::Choice>& evidenceRelations();  // short labels of the link dialog
+const QList<common::Choice>& documentTypes();
+const QList<common::Choice>& inspectionResults();
+const QList<common::Choice>& inspectionMethods();
+const QList<common::Choice>& weldingProcesses();  // "MIG_MAG" reads "MIG/MAG"
 
 QString _requirementKindLabel(const QString& code);
 QString _requirementStatusLabel(const QString& code);

@@ -2,10 +2,12 @@
 
 #include "core/app_controller.h"
 #include "core/async.h"
+#include "screens/passports/passport_controls.h"
 #include "screens/passports/passport_labels.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"
 #include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_form.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/label.h"
 
@@ -15,10 +17,6 @@
 namespace torvan::passports {
 
 namespace {
-
-QCoro::Task<> update(AppController& controller, qint64 projectId, Json body) {
-    co_await controller.updateWeldingProject(projectId, std::move(body));
-}
 
 QCoro::Task<> rotate(AppController& controller, qint64 projectId) {
     co_await controller.rotateWeldingProjectLink(projectId);
@@ -73,24 +71,16 @@ QCoro::Task<> showProjectSettings(PassportScope& scope, Json project) {
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Сохранить"));
     submit->setObjectName(QStringLiteral("passport-settings-submit"));
-    submit->setBusy(scope.busy());
-    QObject::connect(&scope, &PassportScope::busyChanged, submit, &kit::Button::setBusy);
-
     const qint64 projectId = _integer(json::at(project, "id"));
-    QPointer<PassportScope> guard(&scope);
-    QObject::connect(submit, &QAbstractButton::clicked, dialog,
-                     [guard, dialog, projectId, stage, visibility, readiness, evidence] {
-                         if (!guard) return;
-                         Json body = Json::object();
-                         body["status"] = json::toStd(stage->code());
-                         body["visibility"] = json::toStd(visibility->code());
-                         body["readiness_policy"] = json::toStd(readiness->code());
-                         body["evidence_policy"] = json::toStd(evidence->code());
-                         AppController& controller = guard->controller();
-                         guard->submit(
-                             dialog, [&controller, projectId, body] { return update(controller, projectId, body); },
-                             QStringLiteral("Паспорт обновлён"));
-                     });
+    dialogForm(scope, dialog, submit, QStringLiteral("Паспорт обновлён"))
+        ->onSubmit([&controller = scope.controller(), projectId, stage, visibility, readiness, evidence] {
+            Json body = Json::object();
+            body["status"] = json::toStd(stage->code());
+            body["visibility"] = json::toStd(visibility->code());
+            body["readiness_policy"] = json::toStd(readiness->code());
+            body["evidence_policy"] = json::toStd(evidence->code());
+            return [&controller, projectId, body] { return controller.updateWeldingProject(projectId, body); };
+        });
     auto running = dialog->run();
     co_await std::move(running);
 }

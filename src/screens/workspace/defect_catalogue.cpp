@@ -5,7 +5,7 @@
 #include "screens/workspace/defect_card.h"
 #include "screens/workspace/defect_values.h"
 #include "screens/workspace/notice_box.h"
-#include "screens/workspace/option_select.h"
+#include "widgets/common/choice_field.h"
 #include "widgets/common/area_subscription.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/common/form.h"
@@ -50,10 +50,9 @@ DefectCatalogue::DefectCatalogue(AppController& controller, QWidget* parent)
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(12);
 
-    _processSelect = new OptionSelect(QStringLiteral("Процесс"), defectProcessOptions(),
-                                      QStringLiteral("defect-process"), content);
-    _processSelect->setCode(QString());
-    connect(_processSelect, &OptionSelect::chosen, this, [this](const QString& code) {
+    _processSelect = new common::ChoiceField(QStringLiteral("Процесс"), defectProcessOptions(), QString(), content);
+    _processSelect->setObjectName(QStringLiteral("defect-process"));
+    connect(_processSelect, &common::ChoiceField::chosen, this, [this](const QString& code) {
         _process = code;
         async::spawn(this, reload());
     });

@@ -14,6 +14,9 @@ namespace torvan {
 class AppController;
 class EmptyState;
 
+namespace common {
+class ChoiceField;
+}
 namespace kit {
 class LoadStateView;
 class PullToRefresh;
@@ -26,7 +29,6 @@ class KeyedList;
 namespace workspace {
 
 class DefectCard;
-class OptionSelect;
 
 // The key a catalogue entry's card is kept by: its "id", else its name and code.
 qint64 defectKey(const Json& entry);
@@ -40,7 +42,7 @@ public:
     QCoro::Task<> reload();
 
     QString process() const { return _process; }
-    OptionSelect* processSelect() const { return _processSelect; }
+    common::ChoiceField* processSelect() const { return _processSelect; }
     kit::TextField* searchField() const { return _search; }
     kit::LoadStateView* states() const { return _states; }
     EmptyState* emptyState() const { return _empty; }
@@ -53,7 +55,7 @@ private:
 
     AppController& _controller;
     QString _process;
-    OptionSelect* _processSelect;
+    common::ChoiceField* _processSelect;
     kit::TextField* _search;
     kit::LoadStateView* _states;
     EmptyState* _empty;

@@ -2,8 +2,8 @@
 
 namespace torvan::workspace {
 
-const std::vector<Option>& defectProcessOptions() {
-    static const std::vector<Option> options = {
+const QList<common::Choice>& defectProcessOptions() {
+    static const QList<common::Choice> options = {
         {QString(), QStringLiteral("Все процессы")},
         {QStringLiteral("MMA"), QStringLiteral("РД / MMA")},
         {QStringLiteral("MIG_MAG"), QStringLiteral("МП / MIG-MAG")},

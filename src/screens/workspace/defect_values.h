@@ -8,7 +8,7 @@
 namespace torvan::workspace {
 
 // "" (every process) first, then the six processes.
-const std::vector<Option>& defectProcessOptions();
+const QList<common::Choice>& defectProcessOptions();
 
 // "critical", "high", and anything else (none included).
 QRgb severityColor(const QString& severity);

@@ -5,7 +5,7 @@
 #include "core/brand_colors.h"
 #include "screens/workspace/journal_dialogs.h"
 #include "screens/workspace/journal_export.h"
-#include "screens/workspace/option_select.h"
+#include "widgets/common/choice_field.h"
 #include "screens/workspace/record_card.h"
 #include "screens/workspace/sign_in_hint.h"
 #include "screens/workspace/workspace_values.h"
@@ -91,9 +91,9 @@ Journal::Journal(AppController& controller, QWidget* parent) : QWidget(parent), 
 
     auto* filterRow = new QHBoxLayout;
     filterRow->setSpacing(12);
-    _kind = new OptionSelect(QStringLiteral("Тип записи"), journalKinds(), QStringLiteral("journal-kind"), content);
-    _kind->setCode(controller.weldingRecordsKind());
-    connect(_kind, &OptionSelect::chosen, this, [this] { async::spawn(this, reload()); });
+    _kind = new common::ChoiceField(QStringLiteral("Тип записи"), journalKinds(), controller.weldingRecordsKind(), content);
+    _kind->setObjectName(QStringLiteral("journal-kind"));
+    connect(_kind, &common::ChoiceField::chosen, this, [this] { async::spawn(this, reload()); });
     filterRow->addWidget(_kind, 1);
     _export = new kit::IconButton(QStringLiteral("download"), QStringLiteral("Копировать CSV"),
                                   kit::IconButton::Variant::Tonal, content);
@@ -183,16 +183,8 @@ void Journal::_onAction(const QString& action, const Json& record) {
 }
 
 QCoro::Task<> Journal::voidRecord(Json record) {
-    QPointer<Journal> self(this);
-    const std::optional<QString> reason = co_await VoidReasonDialog::ask(this);
-    if (!self || !reason) co_return;
-    try {
-        co_await _controller.voidWeldingRecord(json::integer(record, "id"), *reason);
-    } catch (const ApiException& e) {
-        if (self) common::showAppMessage(this, e.message, true);
-        co_return;
-    }
-    if (self) common::showAppMessage(this, QStringLiteral("Запись аннулирована"));
+    auto asking = VoidReasonDialog::voidRecord(_controller, this, json::integer(record, "id"));
+    co_await std::move(asking);
 }
 
 QCoro::Task<> Journal::deleteRecord(Json record) {

@@ -16,6 +16,9 @@ namespace torvan {
 class AppController;
 class EmptyState;
 
+namespace common {
+class ChoiceField;
+}
 namespace kit {
 class IconButton;
 class LoadStateView;
@@ -28,7 +31,6 @@ class KeyedList;
 
 namespace workspace {
 
-class OptionSelect;
 class RecordCard;
 class SignInHint;
 
@@ -46,7 +48,7 @@ public:
 
     QString kind() const;
     kit::TextField* searchField() const { return _search; }
-    OptionSelect* kindSelect() const { return _kind; }
+    common::ChoiceField* kindSelect() const { return _kind; }
     kit::IconButton* exportButton() const { return _export; }
     kit::LoadStateView* states() const { return _states; }
     EmptyState* emptyState() const { return _empty; }
@@ -69,7 +71,7 @@ private:
     SignInHint* _hint;
     kit::PullToRefresh* _refresh;
     kit::TextField* _search;
-    OptionSelect* _kind;
+    common::ChoiceField* _kind;
     kit::IconButton* _export;
     kit::LoadStateView* _states;
     EmptyState* _empty;

@@ -1,6 +1,7 @@
 #include "screens/workspace/journal_dialogs.h"
 
-#include "widgets/common/form.h"
+#include "core/app_controller.h"
+#include "widgets/common/dialog_form.h"
 #include "widgets/kit/await_signal.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/label.h"
@@ -52,28 +53,24 @@ VoidReasonDialog::VoidReasonDialog(QWidget* parent) : QDialog(parent) {
     _confirm->setObjectName(QStringLiteral("void-confirm"));
     column->addLayout(buttonRow(_cancel, _confirm));
     connect(_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(_confirm, &QAbstractButton::clicked, this, [this] { _confirmIfValid(); });
     _reason->editor()->setFocus();
 }
 
 QString VoidReasonDialog::reason() const { return _reason->text().trimmed(); }
 
-void VoidReasonDialog::_confirmIfValid() {
-    common::Form form;
-    form.add(_reason, {reasonRule()});
-    if (form.validate()) accept();
-}
-
-QCoro::Task<std::optional<QString>> VoidReasonDialog::ask(QWidget* parent) {
-    QPointer<VoidReasonDialog> dialog = new VoidReasonDialog(parent);
+QCoro::Task<> VoidReasonDialog::voidRecord(AppController& controller, QWidget* report, qint64 recordId) {
+    QPointer<VoidReasonDialog> dialog = new VoidReasonDialog(report);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* form = new common::DialogForm(dialog, dialog->confirmButton());
+    form->addRules(dialog->reasonField(), {reasonRule()});
+    form->setSuccess(QStringLiteral("Запись аннулирована"));
+    form->onSubmit([&controller, recordId, dialog = dialog.data()] {
+        const QString reason = dialog->reason();
+        return [&controller, recordId, reason] { return controller.voidWeldingRecord(recordId, reason); };
+    });
     dialog->open();
     dialog->reasonField()->editor()->setFocus();
     co_await kit::signalOrDestroyed(dialog.data(), &QDialog::finished);
-    if (!dialog || dialog->result() != QDialog::Accepted) co_return std::nullopt;
-    const QString reason = dialog->reason();
-    if (reason.isEmpty()) co_return std::nullopt;
-    co_return reason;
 }
 
 ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QString& confirm, QWidget* parent)

@@ -1,12 +1,16 @@
 #pragma once
 // The journal's two questions: the reason for voiding a record (at least ten
-// characters) and whether to delete a draft.
+// characters; the void is sent from the open dialog) and whether to delete a
+// draft.
 
 #include <QDialog>
 #include <qcorotask.h>
 
 #include <optional>
 
+namespace torvan {
+class AppController;
+}
 namespace torvan::kit {
 class Button;
 class TextField;
@@ -21,15 +25,15 @@ public:
     kit::TextField* reasonField() const { return _reason; }
     kit::Button* confirmButton() const { return _confirm; }
     kit::Button* cancelButton() const { return _cancel; }
-    // The reason, trimmed, once accepted.
+    // The reason as it is sent: trimmed.
     QString reason() const;
 
-    // The trimmed reason, or none when the dialog was cancelled or dismissed.
-    static QCoro::Task<std::optional<QString>> ask(QWidget* parent);
+    // Asks for the reason over `report` and voids the record from the open
+    // dialog: a refusal keeps the dialog and the reason, a success closes it
+    // and says so on `report`. Completes when the dialog has closed.
+    static QCoro::Task<> voidRecord(AppController& controller, QWidget* report, qint64 recordId);
 
 private:
-    void _confirmIfValid();
-
     kit::TextField* _reason;
     kit::Button* _confirm;
     kit::Button* _cancel;

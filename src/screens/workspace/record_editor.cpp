@@ -3,7 +3,7 @@
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "core/brand_colors.h"
-#include "screens/workspace/option_select.h"
+#include "widgets/common/choice_field.h"
 #include "screens/workspace/readiness_panel.h"
 #include "screens/workspace/workspace_values.h"
 #include "widgets/common/action_runner.h"
@@ -126,7 +126,8 @@ RecordEditor::RecordEditor(AppController& controller, QWidget* parent)
     date->setLeadingIcon(kit::icon(QStringLiteral("calendar_today"), kit::color(this, kit::ColorRole::OnSurfaceVariant)));
     date->setReadOnly(true);
     connect(date, &kit::TextField::clicked, this, [this] { async::spawn(this, pickDate()); });
-    _process = new OptionSelect(QStringLiteral("Процесс"), processOptions(), QStringLiteral("editor-process"), content);
+    _process = new common::ChoiceField(QStringLiteral("Процесс"), processOptions(), QStringLiteral("TIG"), content);
+    _process->setObjectName(QStringLiteral("editor-process"));
     column->addWidget(_process);
     kit::TextField* object =
         _addField(column, QStringLiteral("object_name"), QStringLiteral("Объект"), QStringLiteral("Цех, изделие или заказ"));
@@ -165,7 +166,8 @@ RecordEditor::RecordEditor(AppController& controller, QWidget* parent)
 
     _addSection(column, QStringLiteral("Контроль и фиксация"));
     _addField(column, QStringLiteral("inspection_type"), QStringLiteral("Метод контроля"), QStringLiteral("ВИК, УЗК, РК, ПВК"));
-    _result = new OptionSelect(QStringLiteral("Результат"), inspectionResults(), QStringLiteral("editor-result"), content);
+    _result = new common::ChoiceField(QStringLiteral("Результат"), inspectionResults(), QStringLiteral("pending"), content);
+    _result->setObjectName(QStringLiteral("editor-result"));
     column->addWidget(_result);
     kit::TextField* notes = _addField(column, QStringLiteral("notes"), QStringLiteral("Примечания"));
     notes->setMultiLine(3, 6);
@@ -390,7 +392,7 @@ void RecordEditor::prefillFromJoint(const Json& item) {
     resetForm();
     QString process = json::displayText(joint, "process_code");
     const bool known = std::any_of(processOptions().begin(), processOptions().end(),
-                                   [&process](const Option& option) { return option.code == process; });
+                                   [&process](const common::Choice& option) { return option.code == process; });
     if (!known) process = QStringLiteral("OTHER");
     QStringList note;
     note << (json::isTrue(joint, "qualification_candidate")

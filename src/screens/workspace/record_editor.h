@@ -23,6 +23,7 @@ class AppController;
 
 namespace common {
 class ActionRunner;
+class ChoiceField;
 }
 namespace kit {
 class Button;
@@ -34,7 +35,6 @@ class TextField;
 namespace workspace {
 
 class HeatInputPanel;
-class OptionSelect;
 class ReadinessPanel;
 
 class RecordEditor : public QWidget {
@@ -68,8 +68,8 @@ public:
 
     // The field sending `key` ("object_name", "current_a", ...).
     kit::TextField* field(const QString& key) const { return _fields.value(key); }
-    OptionSelect* processSelect() const { return _process; }
-    OptionSelect* resultSelect() const { return _result; }
+    common::ChoiceField* processSelect() const { return _process; }
+    common::ChoiceField* resultSelect() const { return _result; }
     ReadinessPanel* readiness() const { return _readiness; }
     HeatInputPanel* heatPanel() const { return _heat; }
     kit::Label* titleLabel() const { return _title; }
@@ -109,8 +109,8 @@ private:
     common::PhotoPicker _picker;
     common::ActionRunner* _saveAction;
     QMap<QString, kit::TextField*> _fields;
-    OptionSelect* _process;
-    OptionSelect* _result;
+    common::ChoiceField* _process;
+    common::ChoiceField* _result;
     ReadinessPanel* _readiness;
     HeatInputPanel* _heat;
     kit::Label* _title;

@@ -3,11 +3,11 @@
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "core/brand_colors.h"
-#include "screens/workspace/shift_change.h"
 #include "screens/workspace/shift_dialogs.h"
 #include "screens/workspace/shift_task_row.h"
 #include "screens/workspace/today_values.h"
 #include "widgets/common/action_runner.h"
+#include "widgets/common/change_outcome.h"
 #include "widgets/common/team_metric.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/button.h"
@@ -320,10 +320,10 @@ QCoro::Task<> ShiftCard::_run(kit::Button* button, QString success, std::functio
     if (_runner->busy()) co_return;
     QPointer<ShiftCard> self(this);
     _busyButton = button;
-    auto running = _runner->run([change] { return settleReload(change); });
-    const std::optional<ChangeOutcome> outcome = co_await std::move(running);
+    auto running = _runner->run([change] { return common::settleReload(change); });
+    const std::optional<common::ChangeOutcome> outcome = co_await std::move(running);
     if (!self || !outcome) co_return;
-    reportChange(this, successFor ? successFor(outcome->result) : success, *outcome);
+    common::reportChange(this, successFor ? successFor(outcome->result) : success, *outcome);
 }
 
 QCoro::Task<> ShiftCard::startShift() {

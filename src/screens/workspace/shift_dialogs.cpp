@@ -2,40 +2,18 @@
 
 #include "core/app_controller.h"
 #include "core/async.h"
-#include "screens/workspace/option_select.h"
-#include "screens/workspace/shift_change.h"
 #include "screens/workspace/today_values.h"
-#include "widgets/common/dialog_submit.h"
-#include "widgets/common/form.h"
+#include "widgets/common/choice_field.h"
+#include "widgets/common/dialog_form.h"
+#include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/text_field.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
-
-#include <functional>
 
 namespace torvan::workspace {
 
 namespace {
-
-using Change = std::function<QCoro::Task<Json>()>;
-
-QCoro::Task<Json> withoutResult(QCoro::Task<> change) {
-    co_await std::move(change);
-    co_return Json();
-}
-
-// Sends `change` through the dialog's runner; on success closes the dialog,
-// then reports on `report`.
-QCoro::Task<> changeThenClose(QPointer<kit::AlertDialog> dialog, common::ActionRunner* runner,
-                              QPointer<QWidget> report, QString success, Change change) {
-    auto running = runner->run([change] { return settleReload(change); });
-    const std::optional<ChangeOutcome> outcome = co_await std::move(running);
-    if (!outcome) co_return;
-    if (dialog) dialog->accept();
-    if (report) reportChange(report, success, *outcome);
-}
 
 kit::TextField* addField(kit::AlertDialog* dialog, const QString& label, const QString& name, int maxLength,
                          int minLines = 0, int maxLines = 0, const QString& text = {}) {
@@ -49,14 +27,12 @@ kit::TextField* addField(kit::AlertDialog* dialog, const QString& label, const Q
 
 std::string trimmed(const kit::TextField* field) { return json::toStd(field->text().trimmed()); }
 
-void submitOnClick(kit::AlertDialog* dialog, kit::Button* submit, QPointer<QWidget> report, const QString& success,
-                   std::function<std::optional<Change>()> prepare) {
-    common::ActionRunner* runner = common::submitRunner(dialog, submit);
-    QObject::connect(submit, &QAbstractButton::clicked, dialog, [dialog, runner, report, success, prepare] {
-        std::optional<Change> change = prepare();
-        if (!change) return;
-        async::spawn(dialog, changeThenClose(dialog, runner, report, success, std::move(*change)));
-    });
+// The dialog's form: its request from the open dialog, the outcome on `report`.
+common::DialogForm* formOf(kit::AlertDialog* dialog, kit::Button* submit, QWidget* report, const QString& success) {
+    auto* form = new common::DialogForm(dialog, submit);
+    form->setReport(report);
+    form->setSuccess(success);
+    return form;
 }
 
 }  // namespace
@@ -66,24 +42,23 @@ QCoro::Task<> showShiftTaskDialog(AppController& controller, QWidget* report, qi
     dialog->setObjectName(QStringLiteral("shift-task-dialog"));
     dialog->setMinimumWidth(440);
     auto* title = addField(dialog, QStringLiteral("Задание"), QStringLiteral("shift-task-title-field"), 180);
-    auto* priority = new OptionSelect(QStringLiteral("Приоритет"), shiftTaskPriorities(),
-                                      QStringLiteral("shift-task-priority"), dialog);
-    priority->setCode(shiftTaskPriorities().front().code);
+    auto* priority = new common::ChoiceField(QStringLiteral("Приоритет"), shiftTaskPriorities(),
+                                             shiftTaskPriorities().front().code, dialog);
+    priority->setObjectName(QStringLiteral("shift-task-priority"));
     dialog->contentLayout()->addWidget(priority);
     auto* description =
         addField(dialog, QStringLiteral("Описание"), QStringLiteral("shift-task-description"), 2000, 2, 4);
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Добавить"));
     submit->setObjectName(QStringLiteral("shift-task-submit"));
-    submitOnClick(dialog, submit, report, QString(), [&controller, shiftId, title, priority, description]() -> std::optional<Change> {
-        common::Form form;
-        form.add(title, {common::rules::required(QStringLiteral("Укажите задание"))});
-        if (!form.validate()) return std::nullopt;
+    common::DialogForm* form = formOf(dialog, submit, report, QString());
+    form->addRules(title, {common::rules::required(QStringLiteral("Укажите задание"))});
+    form->onSubmit([&controller, shiftId, title, priority, description] {
         Json body = Json::object();
         body["title"] = trimmed(title);
         body["description"] = trimmed(description);
         body["priority"] = json::toStd(priority->code());
-        return Change([&controller, shiftId, body] { return withoutResult(controller.createWelderShiftTask(shiftId, body)); });
+        return [&controller, shiftId, body] { return controller.createWelderShiftTask(shiftId, body); };
     });
     title->editor()->setFocus();
     auto running = dialog->run();
@@ -104,12 +79,12 @@ QCoro::Task<> showShiftParametersDialog(AppController& controller, QWidget* repo
     kit::Button* submit = dialog->addButton(QStringLiteral("Сохранить"));
     submit->setObjectName(QStringLiteral("shift-parameters-submit"));
     const qint64 shiftId = json::integer(shift, "id");
-    submitOnClick(dialog, submit, report, QString(), [&controller, shiftId, location, objective, handover]() -> std::optional<Change> {
+    formOf(dialog, submit, report, QString())->onSubmit([&controller, shiftId, location, objective, handover] {
         Json body = Json::object();
         body["location"] = trimmed(location);
         body["objective"] = trimmed(objective);
         body["handover_note"] = trimmed(handover);
-        return Change([&controller, shiftId, body] { return withoutResult(controller.updateWelderShift(shiftId, body)); });
+        return [&controller, shiftId, body] { return controller.updateWelderShift(shiftId, body); };
     });
     location->editor()->setFocus();
     auto running = dialog->run();
@@ -132,16 +107,13 @@ QCoro::Task<> showCompleteShiftDialog(AppController& controller, QWidget* report
     kit::Button* submit = dialog->addButton(QStringLiteral("Завершить"));
     submit->setObjectName(QStringLiteral("shift-complete-submit"));
     const qint64 shiftId = json::integer(shift, "id");
-    submitOnClick(dialog, submit, report, QStringLiteral("Смена завершена"),
-                  [&controller, shiftId, summary, handover]() -> std::optional<Change> {
-                      Json body = Json::object();
-                      body["status"] = "completed";
-                      body["summary_note"] = trimmed(summary);
-                      body["handover_note"] = trimmed(handover);
-                      return Change([&controller, shiftId, body] {
-                          return withoutResult(controller.updateWelderShift(shiftId, body));
-                      });
-                  });
+    formOf(dialog, submit, report, QStringLiteral("Смена завершена"))->onSubmit([&controller, shiftId, summary, handover] {
+        Json body = Json::object();
+        body["status"] = "completed";
+        body["summary_note"] = trimmed(summary);
+        body["handover_note"] = trimmed(handover);
+        return [&controller, shiftId, body] { return controller.updateWelderShift(shiftId, body); };
+    });
     summary->editor()->setFocus();
     auto running = dialog->run();
     co_await std::move(running);
@@ -157,16 +129,13 @@ QCoro::Task<> showBlockTaskDialog(AppController& controller, QWidget* report, qi
     kit::Button* submit = dialog->addButton(QStringLiteral("Сохранить"));
     submit->setObjectName(QStringLiteral("shift-block-submit"));
     const qint64 taskId = json::integer(task, "id");
-    submitOnClick(dialog, submit, report, QString(), [&controller, shiftId, taskId, reason]() -> std::optional<Change> {
-        common::Form form;
-        form.add(reason, {common::rules::minLength(kBlockedReasonMinimum, QStringLiteral("Введите не менее 5 символов"))});
-        if (!form.validate()) return std::nullopt;
+    common::DialogForm* form = formOf(dialog, submit, report, QString());
+    form->addRules(reason, {common::rules::minLength(kBlockedReasonMinimum, QStringLiteral("Введите не менее 5 символов"))});
+    form->onSubmit([&controller, shiftId, taskId, reason] {
         Json body = Json::object();
         body["status"] = "blocked";
         body["blocked_reason"] = trimmed(reason);
-        return Change([&controller, shiftId, taskId, body] {
-            return withoutResult(controller.updateWelderShiftTask(shiftId, taskId, body));
-        });
+        return [&controller, shiftId, taskId, body] { return controller.updateWelderShiftTask(shiftId, taskId, body); };
     });
     reason->editor()->setFocus();
     auto running = dialog->run();

@@ -45,7 +45,7 @@ ShiftTaskRow::ShiftTaskRow(QWidget* parent) : QAbstractButton(parent) {
     _menu = new QMenu(this);
     _menu->setObjectName(QStringLiteral("shift-task-actions"));
     const QColor teal = QColor::fromRgba(shiftTaskColor(QString()));
-    for (const Option& status : shiftTaskStatuses()) {
+    for (const common::Choice& status : shiftTaskStatuses()) {
         QAction* action = _menu->addAction(kit::icon(shiftTaskIcon(status.code), QColor::fromRgba(shiftTaskColor(status.code))),
                                            status.label);
         action->setData(status.code);

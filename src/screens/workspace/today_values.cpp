@@ -162,8 +162,8 @@ QString shiftTaskStatus(const Json& task) {
     return status.is_null() ? QStringLiteral("planned") : json::displayText(status);
 }
 
-const std::vector<Option>& shiftTaskStatuses() {
-    static const std::vector<Option> statuses = {
+const QList<common::Choice>& shiftTaskStatuses() {
+    static const QList<common::Choice> statuses = {
         {QStringLiteral("planned"), QStringLiteral("Запланировано")},
         {QStringLiteral("ready"), QStringLiteral("Готово")},
         {QStringLiteral("in_progress"), QStringLiteral("В работе")},
@@ -173,8 +173,8 @@ const std::vector<Option>& shiftTaskStatuses() {
     return statuses;
 }
 
-const std::vector<Option>& shiftTaskPriorities() {
-    static const std::vector<Option> priorities = {
+const QList<common::Choice>& shiftTaskPriorities() {
+    static const QList<common::Choice> priorities = {
         {QStringLiteral("normal"), QStringLiteral("Обычный")},
         {QStringLiteral("high"), QStringLiteral("Высокий")},
         {QStringLiteral("urgent"), QStringLiteral("Срочный")},
@@ -184,7 +184,7 @@ const std::vector<Option>& shiftTaskPriorities() {
 }
 
 QString shiftTaskStatusLabel(const QString& status) {
-    for (const Option& option : shiftTaskStatuses()) {
+    for (const common::Choice& option : shiftTaskStatuses()) {
         if (option.code == status) return option.label;
     }
     return status;

@@ -81,9 +81,9 @@ QString shiftTaskStatusLabel(const QString& status);
 QString shiftTaskIcon(const QString& status);
 QRgb shiftTaskColor(const QString& status);
 // The five statuses in menu order.
-const std::vector<Option>& shiftTaskStatuses();
+const QList<common::Choice>& shiftTaskStatuses();
 // The priorities of a personal task; the first is preset.
-const std::vector<Option>& shiftTaskPriorities();
+const QList<common::Choice>& shiftTaskPriorities();
 // The row's second line: status, detail, and the blocked reason when not blank.
 QString shiftTaskSubtitle(const Json& task);
 

@@ -6,8 +6,8 @@
 
 namespace torvan::workspace {
 
-const std::vector<Option>& processOptions() {
-    static const std::vector<Option> options = {
+const QList<common::Choice>& processOptions() {
+    static const QList<common::Choice> options = {
         {QStringLiteral("MMA"), QStringLiteral("РД / MMA")},
         {QStringLiteral("MIG_MAG"), QStringLiteral("МП / MIG-MAG")},
         {QStringLiteral("TIG"), QStringLiteral("РАД / TIG")},
@@ -19,8 +19,8 @@ const std::vector<Option>& processOptions() {
     return options;
 }
 
-const std::vector<Option>& inspectionResults() {
-    static const std::vector<Option> options = {
+const QList<common::Choice>& inspectionResults() {
+    static const QList<common::Choice> options = {
         {QStringLiteral("pending"), QStringLiteral("Ожидает контроля")},
         {QStringLiteral("accepted"), QStringLiteral("Принято")},
         {QStringLiteral("repair"), QStringLiteral("Назначен ремонт")},
@@ -29,8 +29,8 @@ const std::vector<Option>& inspectionResults() {
     return options;
 }
 
-const std::vector<Option>& journalKinds() {
-    static const std::vector<Option> options = {
+const QList<common::Choice>& journalKinds() {
+    static const QList<common::Choice> options = {
         {QString(), QStringLiteral("Все записи")},
         {QStringLiteral("weld_log"), QStringLiteral("Выполненные работы")},
         {QStringLiteral("procedure_draft"), QStringLiteral("Черновики")},

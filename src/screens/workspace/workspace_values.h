@@ -4,8 +4,10 @@
 // tables of processes, results and checks, and the journal's card texts.
 
 #include "core/json.h"
+#include "widgets/common/choice.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,11 +19,6 @@ namespace torvan::workspace {
 // The workspace's tabs, in their order.
 enum Tab { TodayTab, EditorTab, JournalTab, PassportsTab, DefectsTab, CalculatorsTab, TeamTab, TabCount };
 
-struct Option {
-    QString code;
-    QString label;
-};
-
 struct ReadinessItem {
     QString key;
     QString title;
@@ -29,10 +26,10 @@ struct ReadinessItem {
     QString icon;
 };
 
-const std::vector<Option>& processOptions();
-const std::vector<Option>& inspectionResults();
+const QList<common::Choice>& processOptions();
+const QList<common::Choice>& inspectionResults();
 // "" is every kind.
-const std::vector<Option>& journalKinds();
+const QList<common::Choice>& journalKinds();
 const std::vector<ReadinessItem>& readinessItems();
 
 // A list's object elements in order; anything that is not a list gives none.

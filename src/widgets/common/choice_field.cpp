@@ -1,39 +1,68 @@
 #include "widgets/common/choice_field.h"
 
+#include "widgets/kit/icon.h"
 #include "widgets/kit/label.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace torvan::common {
 
+void styleDropDown(QComboBox* box) {
+    box->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
+    auto* arrow = new kit::IconView(QStringLiteral("arrow_drop_down"), 24, kit::IconView::Role::OnSurfaceVariant, box);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* arrowRow = new QHBoxLayout(box);
+    arrowRow->setContentsMargins(0, 0, 8, 0);
+    arrowRow->addStretch(1);
+    arrowRow->addWidget(arrow, 0, Qt::AlignVCenter);
+}
+
 ChoiceField::ChoiceField(const QString& caption, const QList<Choice>& choices, const QString& code,
                          QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), _box(new QComboBox(this)), _code(code) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(new kit::Label(caption, kit::TextRole::BodySmall, kit::ColorRole::OnSurfaceVariant, this));
-    _box = new QComboBox(this);
     _box->setAccessibleName(caption);
     _box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _box->setMinimumContentsLength(12);
-    _box->setMinimumHeight(40);
-    _box->setStyleSheet(QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }"));
-    for (const Choice& choice : choices) _box->addItem(choice.label, choice.code);
+    _box->setMinimumHeight(48);
+    styleDropDown(_box);
     column->addWidget(_box);
-    setCode(code);
+    _choices = choices;
+    for (const Choice& choice : _choices) _box->addItem(choice.label, choice.code);
+    _show();
     connect(_box, &QComboBox::activated, this, [this](int index) {
         _code = _box->itemData(index).toString();
+        _shownAs.clear();
+        _box->setPlaceholderText({});
         emit chosen(_code);
     });
 }
 
-void ChoiceField::setCode(const QString& code) {
+void ChoiceField::setCode(const QString& code, const QString& shownAs) {
     _code = code;
-    const int index = _box->findData(code);
-    // A code outside the choices shows as the placeholder text.
-    _box->setPlaceholderText(index < 0 ? code : QString());
+    _shownAs = shownAs;
+    _show();
+}
+
+void ChoiceField::setChoices(const QList<Choice>& choices) {
+    if (choices == _choices) return;
+    _choices = choices;
+    const QSignalBlocker blocker(_box);
+    _box->clear();
+    for (const Choice& choice : _choices) _box->addItem(choice.label, choice.code);
+    _show();
+}
+
+void ChoiceField::_show() {
+    const QSignalBlocker blocker(_box);
+    const int index = _box->findData(_code);
+    _box->setPlaceholderText(index >= 0 ? QString() : _shownAs.isEmpty() ? _code : _shownAs);
     _box->setCurrentIndex(index);
 }
 

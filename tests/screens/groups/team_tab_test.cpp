@@ -10,6 +10,7 @@
 #include "screens/groups/task_dialogs.h"
 #include "screens/groups/task_row.h"
 #include "support/widget_helpers.h"
+#include "widgets/common/choice_field.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/button.h"
@@ -153,8 +154,9 @@ struct TeamRig {
     }
     GroupView* view() const { return tab->groupView(); }
     GroupCard* card() const { return tab->groupView()->card(); }
-    QString shownMessage() const {
-        auto* host = kit::MessageBarHost::of(tab);
+    // The message on show over the tab, or over `window` (a dialog).
+    QString shownMessage(QWidget* window = nullptr) const {
+        auto* host = kit::MessageBarHost::of(window ? window : tab);
         return host && host->currentBar() ? host->currentBar()->text() : QString();
     }
     kit::AlertDialog* dialog(const QString& name) const {
@@ -329,7 +331,7 @@ void TeamTabTest::acceptingAnInvitationSelectsItsGroup() {
     QCOMPARE(t.changes(), QStringList({"POST /api/workgroup-invitations/5/accept"}));
     QCOMPARE(t.shownMessage(), QStringLiteral("Приглашение принято"));
     QVERIFY(t.tab->invitationCards().isEmpty());
-    QCOMPARE(t.tab->groupSelector()->currentText(), QStringLiteral("Участок Север · Бригада"));
+    QCOMPARE(t.tab->groupSelector()->comboBox()->currentText(), QStringLiteral("Участок Север · Бригада"));
     QCOMPARE(t.card()->nameText(), QStringLiteral("Участок Север"));
 }
 
@@ -606,23 +608,41 @@ void TeamTabTest::taskStateMenuFollowsTheViewer() {
 void TeamTabTest::blockingAsksForAReason() {
     TeamRig t;
     t.open();
+    t.rig.script.answer("PATCH", "/api/workgroups/1/tasks/1", jsonAnswer(Json{{"message", "Задание закрыто"}}, 409));
+    QTest::mouseClick(t.view()->taskRows()[0]->stateButton(), Qt::LeftButton);
+    QVERIFY(choose(t.view(), QStringLiteral("Заблокировано")));
+    QTRY_VERIFY(t.dialog("team-blocked-dialog"));
+    kit::AlertDialog* dialog = t.dialog("team-blocked-dialog");
+    auto* save = findNamed<kit::Button>(dialog, QStringLiteral("team-blocked-save"));
+    auto* reason = findNamed<kit::TextField>(dialog, QStringLiteral("team-blocked-reason"));
+    // Under five characters, the blanks around them not counted, nothing can be sent.
+    QVERIFY(!save->isEnabled());
+    type(dialog, QStringLiteral("team-blocked-reason"), QStringLiteral("   Нет  "));
+    QVERIFY(!save->isEnabled());
+    reason->setText(QString());
+    type(dialog, QStringLiteral("team-blocked-reason"), QStringLiteral("  Нет газа  "));
+    QVERIFY(save->isEnabled());
+    // A refusal is shown over the open dialog, which keeps the reason.
+    click(dialog, QStringLiteral("team-blocked-save"));
+    QTRY_COMPARE(t.shownMessage(dialog), QStringLiteral("Задание закрыто"));
+    QCOMPARE(t.dialog("team-blocked-dialog"), dialog);
+    QCOMPARE(reason->text(), QStringLiteral("  Нет газа  "));
+    // Sent again, it goes through and the dialog closes.
     t.rig.script.answer("PATCH", "/api/workgroups/1/tasks/1", jsonAnswer(Json::object()));
-    const auto block = [&t](const QString& reason) {
-        QTest::mouseClick(t.view()->taskRows()[0]->stateButton(), Qt::LeftButton);
-        QVERIFY(choose(t.view(), QStringLiteral("Заблокировано")));
-        QTRY_VERIFY(t.dialog("team-blocked-dialog"));
-        kit::AlertDialog* dialog = t.dialog("team-blocked-dialog");
-        type(dialog, QStringLiteral("team-blocked-reason"), reason);
-        click(dialog, QStringLiteral("team-blocked-save"));
-        QTRY_VERIFY(!t.dialog("team-blocked-dialog"));
-        t.settle();
-    };
-    block(QStringLiteral("Нет"));
-    block(QStringLiteral("    д"));
-    QVERIFY(t.changes().isEmpty());
-    block(QStringLiteral("  Нет газа  "));
-    QCOMPARE(t.changes(), QStringList({"PATCH /api/workgroups/1/tasks/1"}));
+    click(dialog, QStringLiteral("team-blocked-save"));
+    QTRY_VERIFY(!t.dialog("team-blocked-dialog"));
+    t.settle();
+    QCOMPARE(t.changes(), QStringList({"PATCH /api/workgroups/1/tasks/1", "PATCH /api/workgroups/1/tasks/1"}));
     QCOMPARE(lastBody(t, "/api/workgroups/1/tasks/1"), dump(R"({"status":"blocked","blocked_reason":"Нет газа"})"));
+    // Cancelled, nothing is sent.
+    t.rig.service.clearRequests();
+    QTest::mouseClick(t.view()->taskRows()[0]->stateButton(), Qt::LeftButton);
+    QVERIFY(choose(t.view(), QStringLiteral("Заблокировано")));
+    QTRY_VERIFY(t.dialog("team-blocked-dialog"));
+    t.dialog("team-blocked-dialog")->reject();
+    QTRY_VERIFY(!t.dialog("team-blocked-dialog"));
+    QCOMPARE(t.rig.onTheWire(), 0);
+    QVERIFY(t.changes().isEmpty());
 }
 
 namespace {
@@ -668,9 +688,9 @@ void TeamTabTest::dueAtIsSentAsLocalTime() {
              QStringLiteral("20.12.2026, 14:30"));
     QVERIFY(findNamed<QWidget>(dialog, QStringLiteral("team-task-due-clear"))->isVisible());
     // Assignees are the members who are not viewers.
-    auto* assignee = findNamed<QWidget>(dialog, QStringLiteral("team-task-assignee"))->findChild<QComboBox*>();
-    QCOMPARE(assignee->count(), 3);
-    assignee->setCurrentIndex(1);
+    auto* assignee = findNamed<common::ChoiceField>(dialog, QStringLiteral("team-task-assignee"));
+    QCOMPARE(assignee->comboBox()->count(), 3);
+    QVERIFY(pick(assignee, assignee->comboBox()->itemText(1)));
     type(dialog, QStringLiteral("team-task-title-field"), QStringLiteral(" Стык 12 "));
     click(dialog, QStringLiteral("team-task-submit"));
     QTRY_VERIFY(!t.dialog("team-task-dialog"));
@@ -917,7 +937,8 @@ void TeamTabTest::createInviteCodeTaskAndBlock() {
     click(t.tab, QStringLiteral("team-new-task"));
     QTRY_VERIFY(t.dialog("team-task-dialog"));
     kit::AlertDialog* taskDialog = t.dialog("team-task-dialog");
-    findNamed<QWidget>(taskDialog, QStringLiteral("team-task-assignee"))->findChild<QComboBox*>()->setCurrentIndex(1);
+    auto* assignee = findNamed<common::ChoiceField>(taskDialog, QStringLiteral("team-task-assignee"));
+    QVERIFY(pick(assignee, assignee->comboBox()->itemText(1)));
     type(taskDialog, QStringLiteral("team-task-title-field"), QStringLiteral("Сварить стык 12"));
     click(taskDialog, QStringLiteral("team-task-submit"));
     QTRY_VERIFY(!t.dialog("team-task-dialog"));
@@ -979,6 +1000,19 @@ void TeamTabTest::screenshots() {
     saveScreenshot(t.dialog("team-task-dialog"), QStringLiteral("groups_task_dialog") + suffix);
     t.dialog("team-task-dialog")->reject();
     QTRY_VERIFY(!t.dialog("team-task-dialog"));
+    QTest::mouseClick(t.card()->settingsButton(), Qt::LeftButton);
+    QTRY_VERIFY(t.dialog("team-settings-dialog"));
+    QApplication::processEvents();
+    saveScreenshot(t.dialog("team-settings-dialog"), QStringLiteral("groups_settings_dialog") + suffix);
+    t.dialog("team-settings-dialog")->reject();
+    QTRY_VERIFY(!t.dialog("team-settings-dialog"));
+    QTest::mouseClick(t.view()->taskRows()[0]->stateButton(), Qt::LeftButton);
+    QVERIFY(choose(t.view(), QStringLiteral("Заблокировано")));
+    QTRY_VERIFY(t.dialog("team-blocked-dialog"));
+    QApplication::processEvents();
+    saveScreenshot(t.dialog("team-blocked-dialog"), QStringLiteral("groups_blocked_dialog") + suffix);
+    t.dialog("team-blocked-dialog")->reject();
+    QTRY_VERIFY(!t.dialog("team-blocked-dialog"));
     theme::apply(*qApp, theme::Brightness::Light);
 }
 

@@ -95,7 +95,7 @@ void TeamValuesTest::roleItems() {
     QFETCH(Json, catalog);
     QFETCH(QStringList, items);
     QStringList shown;
-    for (const TeamChoice& choice : _teamRoleItems(catalog)) shown << choice.value + u'=' + choice.text;
+    for (const common::Choice& choice : _teamRoleItems(catalog)) shown << choice.code + u'=' + choice.label;
     QCOMPARE(shown, items);
 }
 

@@ -147,10 +147,12 @@ void DocumentsSectionTest::blankTitleUploadsNothing() {
     t.show();
     clickNamed(&t.host, "passport-document-upload");
     kit::AlertDialog* dialog = t.dialog("passport-document-dialog");
+    // The picked file's name is the title; blanks cannot be uploaded.
+    auto* submit = findNamed<QAbstractButton>(dialog, "passport-document-submit");
+    QVERIFY(submit->isEnabled());
     clearField(dialog, "passport-document-title-field");
     typeInto(dialog, "passport-document-title-field", "  ");
-    clickNamed(dialog, "passport-document-submit");
-    QApplication::processEvents();
+    QVERIFY(!submit->isEnabled());
     QVERIFY(t.changes().isEmpty());
     QCOMPARE(t.dialog("passport-document-dialog"), dialog);
     dialog->reject();

@@ -193,9 +193,13 @@ void JointsSectionTest::blankNumberAddsNothing() {
     t.show();
     clickNamed(&t.host, "passport-joint-add");
     kit::AlertDialog* dialog = t.dialog("passport-joint-dialog");
+    // A number of blanks cannot be added.
+    auto* submit = findNamed<QAbstractButton>(dialog, "passport-joint-submit");
+    QVERIFY(!submit->isEnabled());
     typeInto(dialog, "passport-joint-number", "   ");
-    clickNamed(dialog, "passport-joint-submit");
-    QApplication::processEvents();
+    QVERIFY(!submit->isEnabled());
+    typeInto(dialog, "passport-joint-number", "С-3");
+    QVERIFY(submit->isEnabled());
     QVERIFY(t.changes().isEmpty());
     QCOMPARE(t.dialog("passport-joint-dialog"), dialog);
     dialog->reject();

@@ -7,6 +7,7 @@
 #include "core/app_controller_fixture.h"
 #include "screens/passports/passport_scope.h"
 #include "support/widget_helpers.h"
+#include "widgets/common/choice_field.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/bottom_sheet.h"
 #include "widgets/kit/message_bar.h"
@@ -14,8 +15,8 @@
 #include "widgets/theme_widgets.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -166,15 +167,11 @@ inline void clickNamed(QWidget* root, const QString& name) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Picks the entry of a select by its shown text.
+// Picks the entry of a select by its shown text, as the user does.
 inline void choose(QWidget* root, const QString& select, const QString& text) {
-    auto* box = root->findChild<QWidget*>(select);
-    QVERIFY2(box, qPrintable(select));
-    auto* combo = box->findChild<QComboBox*>();
-    QVERIFY2(combo, qPrintable(select));
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
+    auto* field = root->findChild<common::ChoiceField*>(select);
+    QVERIFY2(field, qPrintable(select));
+    QVERIFY2(pick(field, text), qPrintable(text));
 }
 
 inline Json requestBody(const RecordedRequest& request) { return Json::parse(request.body.toStdString()); }

@@ -288,9 +288,13 @@ void RequirementsSectionTest::blankTitleSavesNothing() {
     t.show();
     clickNamed(&t.host, "passport-requirement-add");
     kit::BottomSheet* sheet = t.sheet();
+    // A title of blanks cannot be saved.
+    auto* save = findNamed<QAbstractButton>(sheet, "passport-requirement-save");
+    QVERIFY(!save->isEnabled());
     typeInto(sheet, "passport-requirement-title", "   ");
-    clickNamed(sheet, "passport-requirement-save");
-    QApplication::processEvents();
+    QVERIFY(!save->isEnabled());
+    typeInto(sheet, "passport-requirement-title", "Зазор");
+    QVERIFY(save->isEnabled());
     QVERIFY(t.changes().isEmpty());
     QCOMPARE(t.sheet(), sheet);
     QVERIFY(t.message().isEmpty());

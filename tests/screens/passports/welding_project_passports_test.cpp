@@ -418,13 +418,10 @@ void WeldingProjectPassportsTest::createDialogKeepsItsInputUntilTheProjectExists
     QTest::mouseClick(t.view->projectRegister()->createButton(), Qt::LeftButton);
     QTRY_VERIFY(t.dialog("passport-create-dialog"));
     kit::AlertDialog* dialog = t.dialog("passport-create-dialog");
-    // A title of blanks does nothing.
+    // A title of blanks cannot be sent.
     type(dialog, "passport-create-title", "   ");
-    click(dialog, "passport-create-submit");
-    QVERIFY2(t.rig.onTheWire() == 0, "a title of blanks was sent");
-    t.settle();
-    QVERIFY(t.changes().isEmpty());
-    QVERIFY(dialog->isVisible());
+    QVERIFY(!findNamed<QAbstractButton>(dialog, "passport-create-submit")->isEnabled());
+    QVERIFY(t.rig.onTheWire() == 0);
 
     type(dialog, "passport-create-title", "  Эстакада Э-2 ");
     type(dialog, "passport-create-object", "ЭС-2024-11");
@@ -747,12 +744,10 @@ void WeldingProjectPassportsTest::addMemberNeedsAnAtSignAndSendsTrimmed() {
     kit::AlertDialog* dialog = t.dialog("passport-member-dialog");
     QCOMPARE(choiceLabels(dialog, "passport-member-role-choice"),
              QStringList({"Инженер", "Производитель работ", "Сварщик", "Специалист НК", "Заказчик", "Наблюдатель"}));
+    // An address without an at sign cannot be sent.
     type(dialog, "passport-member-email", "anna.example.ru");
-    click(dialog, "passport-member-submit");
-    QVERIFY2(t.rig.onTheWire() == 0, "an address without an at sign was sent");
-    t.settle();
-    QVERIFY(t.changes().isEmpty());
-    QVERIFY(dialog->isVisible());
+    QVERIFY(!findNamed<QAbstractButton>(dialog, "passport-member-submit")->isEnabled());
+    QVERIFY(t.rig.onTheWire() == 0);
 
     type(dialog, "passport-member-email", "  anna@example.ru ");
     t.rig.script.answer("POST", "/api/welding-projects/52/members",

@@ -1,6 +1,6 @@
 #include "screens/workspace/defect_card.h"
 #include "screens/workspace/defect_catalogue.h"
-#include "screens/workspace/option_select.h"
+#include "widgets/common/choice_field.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/load_state_view.h"

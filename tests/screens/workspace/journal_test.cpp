@@ -1,6 +1,6 @@
 #include "screens/workspace/journal_dialogs.h"
 #include "screens/workspace/journal_export.h"
-#include "screens/workspace/option_select.h"
+#include "widgets/common/choice_field.h"
 #include "screens/workspace/sign_in_hint.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/kit/button.h"
@@ -61,7 +61,8 @@ private slots:
     void kindAndSearchAskTheService();
     void failedReloadKeepsTheList();
     void voidNeedsTenCharacters();
-    void voidRefusedKeepsTheRecord();
+    void voidRefusedKeepsTheRecordAndTheReason();
+    void voidWhoseReloadFailsSaysSoAfterTheVoid();
     void deleteAsksFirst();
     void editAndPassportEntries();
     void exportCopiesWhatTheListHolds();
@@ -218,7 +219,7 @@ void JournalTest::voidNeedsTenCharacters() {
     QTRY_COMPARE(shownMessage(s.screen), QStringLiteral("Запись аннулирована"));
 }
 
-void JournalTest::voidRefusedKeepsTheRecord() {
+void JournalTest::voidRefusedKeepsTheRecordAndTheReason() {
     WorkspaceRig s;
     s.rig.script.answer("POST", QStringLiteral("/api/welding-records/41/void"),
                         jsonAnswer(Json{{"message", "Запись подписана"}}, 409));
@@ -229,9 +230,39 @@ void JournalTest::voidRefusedKeepsTheRecord() {
     QTRY_VERIFY((dialog = s.journal()->findChild<VoidReasonDialog*>()) && dialog->isVisible());
     typeText(dialog->reasonField()->textEdit(), QStringLiteral("Неверная марка стали"));
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-    QTRY_COMPARE(shownMessage(s.screen), QStringLiteral("Запись подписана"));
+    // The refusal is shown over the dialog, which stays open with the reason.
+    QTRY_COMPARE(shownMessage(dialog), QStringLiteral("Запись подписана"));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->reasonField()->text(), QStringLiteral("Неверная марка стали"));
     QCOMPARE(s.journal()->cards().size(), 1);
     QVERIFY(s.rig.service.requestsTo(kRecords).isEmpty());
+    // The second try goes through and closes the dialog.
+    s.rig.script.answer("POST", QStringLiteral("/api/welding-records/41/void"), jsonAnswer(Json::object()));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(!s.journal()->findChild<VoidReasonDialog*>());
+    QTRY_COMPARE(shownMessage(s.screen), QStringLiteral("Запись аннулирована"));
+    QCOMPARE(s.rig.service.requestsTo(QStringLiteral("/api/welding-records/41/void")).size(), 2);
+}
+
+void JournalTest::voidWhoseReloadFailsSaysSoAfterTheVoid() {
+    WorkspaceRig s;
+    s.rig.script.answer("POST", QStringLiteral("/api/welding-records/41/void"), jsonAnswer(Json::object()));
+    s.screen->showTab(workspace::JournalTab);
+    QTRY_COMPARE(s.journal()->cards().size(), 1);
+    s.rig.script.answer("GET", kRecords, jsonAnswer(Json{{"message", "Журнал недоступен"}}, 503));
+    triggerAction(s.journal()->cards().first(), QStringLiteral("void"));
+    VoidReasonDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = s.journal()->findChild<VoidReasonDialog*>()) && dialog->isVisible());
+    typeText(dialog->reasonField()->textEdit(), QStringLiteral("Неверная марка стали"));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    // The void went through: the dialog closes, its success first, the reload's failure after it.
+    QTRY_COMPARE(shownMessage(s.screen), QStringLiteral("Запись аннулирована"));
+    QVERIFY(!s.journal()->findChild<VoidReasonDialog*>());
+    auto* host = kit::MessageBarHost::of(s.screen);
+    QCOMPARE(host->queuedCount(), 1);
+    host->hideCurrent();
+    QTRY_COMPARE(shownMessage(s.screen), QStringLiteral("Журнал недоступен"));
+    QCOMPARE(s.rig.service.requestsTo(QStringLiteral("/api/welding-records/41/void")).size(), 1);
 }
 
 void JournalTest::deleteAsksFirst() {

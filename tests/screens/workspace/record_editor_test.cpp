@@ -1,4 +1,4 @@
-#include "screens/workspace/option_select.h"
+#include "widgets/common/choice_field.h"
 #include "screens/workspace/readiness_panel.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/date_picker.h"

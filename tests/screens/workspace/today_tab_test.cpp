@@ -1,4 +1,4 @@
-#include "screens/workspace/option_select.h"
+#include "widgets/common/choice_field.h"
 #include "screens/workspace/overview_rows.h"
 #include "screens/workspace/shift_card.h"
 #include "screens/workspace/shift_task_row.h"
@@ -512,8 +512,7 @@ void TodayTabTest::shiftFromStartToHandover() {
              QStringLiteral("Укажите задание"));
     typeText(dialog->findChild<kit::TextField*>(QStringLiteral("shift-task-title-field"))->editor(),
              QStringLiteral("Подготовить кромки "));
-    auto* priority = qobject_cast<workspace::OptionSelect*>(
-        dialog->findChild<QComboBox*>(QStringLiteral("shift-task-priority"))->parentWidget());
+    auto* priority = dialog->findChild<common::ChoiceField*>(QStringLiteral("shift-task-priority"));
     QCOMPARE(priority->code(), QStringLiteral("normal"));
     priority->comboBox()->setCurrentIndex(2);
     emit priority->comboBox()->activated(2);
@@ -582,6 +581,13 @@ void TodayTabTest::screenshots() {
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QApplication::processEvents();
     saveScreenshot(&s.navigator, QStringLiteral("workspace_today_end") + suffix);
+    QTest::mouseClick(s.card()->actionButton(QStringLiteral("task")), Qt::LeftButton);
+    kit::AlertDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog(s.screen)));
+    QApplication::processEvents();
+    saveScreenshot(dialog, QStringLiteral("workspace_shift_task_dialog") + suffix);
+    dialog->reject();
+    QTRY_VERIFY(openDialog(s.screen) == nullptr);
     theme::apply(*qApp, theme::Brightness::Light);
 }
 

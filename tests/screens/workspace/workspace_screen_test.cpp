@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -189,6 +191,14 @@ void WorkspaceScreenTest::screenshots() {
     QTRY_COMPARE(s.journal()->cards().size(), 4);
     QApplication::processEvents();
     saveScreenshot(&s.navigator, QStringLiteral("workspace_journal") + suffix);
+    s.journal()->cards().first()->menu()->findChild<QAction*>(QStringLiteral("record-action-void"))->trigger();
+    QDialog* voidDialog = nullptr;
+    QTRY_VERIFY((voidDialog = s.journal()->findChild<QDialog*>(QStringLiteral("void-dialog"))) &&
+                voidDialog->isVisible());
+    QApplication::processEvents();
+    saveScreenshot(voidDialog, QStringLiteral("workspace_void_dialog") + suffix);
+    voidDialog->reject();
+    QTRY_VERIFY(!s.journal()->findChild<QDialog*>(QStringLiteral("void-dialog")));
     theme::apply(*qApp, theme::Brightness::Light);
 }
 
