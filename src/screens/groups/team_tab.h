@@ -11,11 +11,14 @@
 #include <QWidget>
 
 class QComboBox;
-class QStackedWidget;
 
 namespace torvan {
 class AppController;
 class EmptyState;
+
+namespace common {
+class SignedInStack;
+}
 
 namespace kit {
 class Button;
@@ -56,7 +59,7 @@ private:
     QCoro::Task<> _decideTeamInvitation(qint64 invitationId, bool accept);
 
     AppController& _controller;
-    QStackedWidget* _pages;
+    common::SignedInStack* _pages;
     EmptyState* _signedOut;
     kit::PullToRefresh* _refresh;
     kit::IconButton* _refreshButton;

@@ -9,12 +9,14 @@
 #include <QWidget>
 #include <qcorotask.h>
 
-class QStackedWidget;
-
 namespace torvan {
 
 class AppController;
 class EmptyState;
+
+namespace common {
+class SignedInStack;
+}
 
 namespace kit {
 class IconButton;
@@ -65,7 +67,7 @@ private:
     void _onAction(const QString& action, const Json& record);
 
     AppController& _controller;
-    QStackedWidget* _pages;
+    common::SignedInStack* _pages;
     SignInHint* _hint;
     kit::PullToRefresh* _refresh;
     kit::TextField* _search;
