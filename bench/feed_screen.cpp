@@ -126,11 +126,12 @@ BENCHMARK(notifyUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond);
 // change to the end of its emission.
 void notifyUnrelatedArea(benchmark::State& state) {
     Rig rig;
-    int tab = 0;
+    MainTab tab = MainTab::Feed;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        rig.controller->setNavigationIndex(tab ^= 1);
+        tab = tab == MainTab::Feed ? MainTab::Questions : MainTab::Feed;
+        rig.controller->setNavigationIndex(tab);
         rig.controller->flushNotifications();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }

@@ -9,7 +9,7 @@
 
 namespace torvan::app {
 
-NavigationDestination::NavigationDestination(QString icon, QString selectedIcon, const QString& label, int tab,
+NavigationDestination::NavigationDestination(QString icon, QString selectedIcon, const QString& label, MainTab tab,
                                              QWidget* parent)
     : QAbstractButton(parent), _icon(std::move(icon)), _selectedIcon(std::move(selectedIcon)), _tab(tab) {
     setText(label);
@@ -79,7 +79,7 @@ void BottomNavigation::setDestinations(const QList<Destination>& destinations) {
     }
 }
 
-void BottomNavigation::setSelectedTab(int tab) {
+void BottomNavigation::setSelectedTab(MainTab tab) {
     for (auto* button : std::as_const(_buttons)) button->setSelected(button->tab() == tab);
 }
 

@@ -2,6 +2,8 @@
 // The bottom navigation bar of a narrow window: one destination per visible tab,
 // its label and outlined icon, the filled icon and an indicator when selected.
 
+#include "core/main_tab.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -12,9 +14,10 @@ namespace torvan::app {
 class NavigationDestination : public QAbstractButton {
     Q_OBJECT
 public:
-    NavigationDestination(QString icon, QString selectedIcon, const QString& label, int tab, QWidget* parent = nullptr);
+    NavigationDestination(QString icon, QString selectedIcon, const QString& label, MainTab tab,
+                          QWidget* parent = nullptr);
 
-    int tab() const { return _tab; }
+    MainTab tab() const { return _tab; }
     void setSelected(bool selected);
     bool isSelected() const { return _selected; }
     QSize sizeHint() const override;
@@ -25,7 +28,7 @@ protected:
 private:
     QString _icon;
     QString _selectedIcon;
-    int _tab;
+    MainTab _tab;
     bool _selected = false;
 };
 
@@ -33,7 +36,7 @@ class BottomNavigation : public QWidget {
     Q_OBJECT
 public:
     struct Destination {
-        int tab;
+        MainTab tab;
         QString label;
         QString icon;
         QString selectedIcon;
@@ -44,13 +47,13 @@ public:
 
     // Replaces the destinations when they differ from the current ones.
     void setDestinations(const QList<Destination>& destinations);
-    void setSelectedTab(int tab);
+    void setSelectedTab(MainTab tab);
     QList<NavigationDestination*> destinations() const { return _buttons; }
 
     QSize sizeHint() const override;
 
 signals:
-    void tabChosen(int tab);
+    void tabChosen(torvan::MainTab tab);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -35,6 +35,8 @@ const TabInfo kTabs[] = {
     {u"Профиль", "account_circle", "account_circle", "nav-profile"},
 };
 
+const TabInfo& tabInfo(MainTab tab) { return kTabs[int(tab)]; }
+
 // Lays its one child out at most `maxWidth` wide, centred horizontally.
 class CentredColumn : public QWidget {
 public:
@@ -112,7 +114,7 @@ MainShell::MainShell(AppController& controller, QWidget* parent)
     // then on (the market only for an administrator); until then its place holds
     // an empty page, so start-up builds only the tab it shows.
     _tabs->setObjectName(QStringLiteral("shell-tabs"));
-    for (int tab = 0; tab < kTabCount; ++tab) _tabs->addWidget(new QWidget(_tabs));
+    for (int tab = 0; tab < kMainTabCount; ++tab) _tabs->addWidget(new QWidget(_tabs));
     static_cast<CentredColumn*>(_column)->setChild(_tabs);
 
     auto* layout = new QVBoxLayout(this);
@@ -128,7 +130,7 @@ MainShell::MainShell(AppController& controller, QWidget* parent)
     new app::EdgeSwipe(
         this, [this] { return _menu->isVisible() && !_modal->isOpen(); }, [this] { _modal->open(); });
     connect(_bottom, &app::BottomNavigation::tabChosen, this,
-            [this](int tab) { _controller.setNavigationIndex(tab); });
+            [this](MainTab tab) { _controller.setNavigationIndex(tab); });
 
     AppScope::depend(controller, this, Area::Session | Area::Navigation | Area::Notifications | Area::Feed,
                      [this] { sync(); });
@@ -136,39 +138,39 @@ MainShell::MainShell(AppController& controller, QWidget* parent)
     updateLayoutForWidth();
 }
 
-QString MainShell::tabLabel(int tab) {
-    return tab >= 0 && tab < 5 ? QString::fromUtf16(kTabs[tab].label) : QString();
+QString MainShell::tabLabel(MainTab tab) { return QString::fromUtf16(tabInfo(tab).label); }
+
+QList<MainTab> MainShell::visibleTabs() const {
+    QList<MainTab> tabs{MainTab::Feed, MainTab::Questions, MainTab::Jobs, MainTab::Profile};
+    if (_controller.isAdmin()) tabs.insert(2, MainTab::Market);
+    return tabs;
 }
 
-QList<int> MainShell::visibleTabs() const {
-    return _controller.isAdmin() ? QList<int>{0, 1, 2, 3, 4} : QList<int>{0, 1, 3, 4};
+MainTab MainShell::currentTab() const {
+    const MainTab tab = _controller.navigationIndex();
+    return visibleTabs().contains(tab) ? tab : MainTab::Feed;
 }
 
-int MainShell::currentTab() const {
-    const int index = _controller.navigationIndex();
-    return visibleTabs().contains(index) ? index : 0;
-}
+QWidget* MainShell::tabView(MainTab tab) const { return _tabs->widget(int(tab)); }
 
-QWidget* MainShell::tabView(int tab) const { return _tabs->widget(tab); }
-
-QWidget* MainShell::_makeTab(int tab) {
-    // The market is placed by refresh() while the user is an administrator.
-    if (tab == 2) return nullptr;
+QWidget* MainShell::_makeTab(MainTab tab) {
+    // The market is placed by sync() while the user is an administrator.
+    if (tab == MainTab::Market) return nullptr;
     return app::makeTabView(_controller, tab, _tabs);
 }
 
-void MainShell::_placeTab(int tab, QWidget* view) {
-    QWidget* previous = _tabs->widget(tab);
-    _tabs->insertWidget(tab, view);
+void MainShell::_placeTab(MainTab tab, QWidget* view) {
+    QWidget* previous = _tabs->widget(int(tab));
+    _tabs->insertWidget(int(tab), view);
     _tabs->removeWidget(previous);
     previous->deleteLater();
 }
 
-void MainShell::_ensureTab(int tab) {
-    if (_made.contains(tab)) return;
+void MainShell::_ensureTab(MainTab tab) {
+    if (_made[int(tab)]) return;
     if (QWidget* view = _makeTab(tab)) {
         _placeTab(tab, view);
-        _made.insert(tab);
+        _made[int(tab)] = true;
     }
 }
 
@@ -178,22 +180,22 @@ void MainShell::sync() {
     // The market exists only while the user is an administrator.
     const bool admin = _controller.isAdmin();
     if (admin && !_market) {
-        _market = app::makeTabView(_controller, 2, _tabs);
-        _placeTab(2, _market);
+        _market = app::makeTabView(_controller, MainTab::Market, _tabs);
+        _placeTab(MainTab::Market, _market);
     } else if (!admin && _market) {
-        _placeTab(2, new QWidget(_tabs));
+        _placeTab(MainTab::Market, new QWidget(_tabs));
         _market = nullptr;
     }
 
-    const QList<int> tabs = visibleTabs();
-    const int current = currentTab();
+    const QList<MainTab> tabs = visibleTabs();
+    const MainTab current = currentTab();
     _appBar->setTitle(tabLabel(current));
     _ensureTab(current);
-    _tabs->setCurrentIndex(current);
+    _tabs->setCurrentIndex(int(current));
 
     QList<app::BottomNavigation::Destination> destinations;
-    for (int tab : tabs) {
-        const TabInfo& info = kTabs[tab];
+    for (MainTab tab : tabs) {
+        const TabInfo& info = tabInfo(tab);
         destinations.append({tab, tabLabel(tab), QString::fromLatin1(info.icon), QString::fromLatin1(info.selectedIcon),
                              QString::fromLatin1(info.name)});
     }
@@ -223,7 +225,7 @@ void MainShell::showEvent(QShowEvent* event) {
 
 void MainShell::openNotifications() {
     if (!_controller.isSignedIn()) {
-        _controller.setNavigationIndex(4);
+        _controller.setNavigationIndex(MainTab::Profile);
         return;
     }
     nav::open(this, nav::Route::to(nav::Route::Kind::Notifications));
@@ -235,7 +237,7 @@ void MainShell::openSupport() {
 
 void MainShell::openCompose() {
     if (!_controller.isSignedIn()) {
-        _controller.setNavigationIndex(4);
+        _controller.setNavigationIndex(MainTab::Profile);
         return;
     }
     nav::openDialog(this, nav::Route::compose());

@@ -4,9 +4,10 @@
 // a stack), and in a narrow
 // window the bottom navigation bar and the modal drawer.
 
+#include "core/main_tab.h"
+
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 
 class QStackedWidget;
@@ -34,18 +35,17 @@ class MainShell : public QWidget {
 public:
     static constexpr int kWideWidth = 1100;
     static constexpr int kMaxContentWidth = 1600;
-    static constexpr int kTabCount = 5;
 
     explicit MainShell(AppController& controller, QWidget* parent = nullptr);
 
     // The tabs shown to the current user, in order, and the one in front.
-    QList<int> visibleTabs() const;
-    int currentTab() const;
-    static QString tabLabel(int tab);
+    QList<MainTab> visibleTabs() const;
+    MainTab currentTab() const;
+    static QString tabLabel(MainTab tab);
 
     kit::AppBar* appBar() const { return _appBar; }
     // The tab's view; an empty page while the tab has not been shown yet.
-    QWidget* tabView(int tab) const;
+    QWidget* tabView(MainTab tab) const;
     QWidget* content() const;
     app::BottomNavigation* bottomNavigation() const { return _bottom; }
     app::ModalDrawer* modalDrawer() const { return _modal; }
@@ -56,9 +56,9 @@ protected:
 
 private:
     void sync();
-    QWidget* _makeTab(int tab);
-    void _placeTab(int tab, QWidget* view);
-    void _ensureTab(int tab);
+    QWidget* _makeTab(MainTab tab);
+    void _placeTab(MainTab tab, QWidget* view);
+    void _ensureTab(MainTab tab);
     void updateLayoutForWidth();
     void openNotifications();
     void openSupport();
@@ -74,7 +74,7 @@ private:
     QWidget* _column;
     QStackedWidget* _tabs;
     QPointer<QWidget> _market;
-    QSet<int> _made;
+    bool _made[kMainTabCount] = {};
     app::BottomNavigation* _bottom;
     app::ModalDrawer* _modal;
 };

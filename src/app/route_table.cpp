@@ -26,21 +26,21 @@
 
 namespace torvan::app {
 
-QWidget* makeTabView(AppController& controller, int tab, QWidget* parent) {
+QWidget* makeTabView(AppController& controller, MainTab tab, QWidget* parent) {
     switch (tab) {
-    case 0: return new feed::FeedScreen(controller, parent);
-    case 1: return new questions::QuestionsScreen(controller, parent);
-    case 2: return new MarketScreen(controller, parent);
-    case 3: return new JobsScreen(controller, parent);
-    case 4: return new profile::ProfileScreen(controller, parent);
-    default: return nullptr;
+    case MainTab::Feed: return new feed::FeedScreen(controller, parent);
+    case MainTab::Questions: return new questions::QuestionsScreen(controller, parent);
+    case MainTab::Market: return new MarketScreen(controller, parent);
+    case MainTab::Jobs: return new JobsScreen(controller, parent);
+    case MainTab::Profile: break;
     }
+    return new profile::ProfileScreen(controller, parent);
 }
 
 QWidget* makePage(AppController& controller, const nav::Route& route) {
     using Kind = nav::Route::Kind;
     // A tab body as a page gets an app bar of its own.
-    const auto tabPage = [&controller](const QString& title, int tab) {
+    const auto tabPage = [&controller](const QString& title, MainTab tab) {
         return new nav::TitledPage(title, makeTabView(controller, tab, nullptr));
     };
     switch (route.kind) {
@@ -51,13 +51,13 @@ QWidget* makePage(AppController& controller, const nav::Route& route) {
     case Kind::Compose:
         return new compose::ComposeScreen(controller, route.record,
                                           route.type.isEmpty() ? std::nullopt : std::optional<QString>(route.type));
-    case Kind::Feed: return tabPage(QStringLiteral("Лента"), 0);
-    case Kind::Questions: return tabPage(QStringLiteral("Вопросы"), 1);
+    case Kind::Feed: return tabPage(QStringLiteral("Лента"), MainTab::Feed);
+    case Kind::Questions: return tabPage(QStringLiteral("Вопросы"), MainTab::Questions);
     case Kind::News: return new news::NewsScreen(controller, route.category);
-    case Kind::Jobs: return tabPage(QStringLiteral("Вакансии"), 3);
+    case Kind::Jobs: return tabPage(QStringLiteral("Вакансии"), MainTab::Jobs);
     case Kind::Market:
-        if (controller.isAdmin()) return tabPage(QStringLiteral("Маркет"), 2);
-        return tabPage(QStringLiteral("Лента"), 0);
+        if (controller.isAdmin()) return tabPage(QStringLiteral("Маркет"), MainTab::Market);
+        return tabPage(QStringLiteral("Лента"), MainTab::Feed);
     case Kind::Engineering: return new EngineeringScreen(controller);
     case Kind::Company: return new CompanyScreen(controller, route.id);
     case Kind::Community: return new community::CommunityScreen(controller, route.tab);

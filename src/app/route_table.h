@@ -2,6 +2,7 @@
 // The route table: the one place that knows which class shows each route. A
 // deep link's address is read into a route and made by the same table.
 
+#include "core/main_tab.h"
 #include "widgets/nav/route.h"
 
 #include <QUrl>
@@ -18,9 +19,8 @@ namespace app {
 // The page of `route`.
 QWidget* makePage(AppController& controller, const nav::Route& route);
 
-// The view of a main tab (0 feed, 1 questions, 2 market, 3 jobs, 4 profile)
-// without an app bar; null for a tab without one.
-QWidget* makeTabView(AppController& controller, int tab, QWidget* parent);
+// The view of a main tab without an app bar.
+QWidget* makeTabView(AppController& controller, MainTab tab, QWidget* parent);
 
 // Gives `navigator` this table for `controller`.
 void installRouteTable(Navigator& navigator, AppController& controller);

@@ -200,19 +200,23 @@ TorvanDrawer::TorvanDrawer(AppController& controller, bool permanent, Navigator*
         connect(r, &QAbstractButton::clicked, this, action);
         return r;
     };
-    const auto tab = [this](int index) { return [this, index] { openMain(index); }; };
+    const auto tab = [this](MainTab main) { return [this, main] { openMain(main); }; };
 
     addCaption(list, QStringLiteral("Навигация"));
     row(QStringLiteral("drawer-search"), QStringLiteral("search"), QStringLiteral("Поиск"),
         page(nav::Route::to(Kind::Search)));
-    _feed = row(QStringLiteral("drawer-feed"), QStringLiteral("dynamic_feed"), QStringLiteral("Лента"), tab(0));
+    _feed = row(QStringLiteral("drawer-feed"), QStringLiteral("dynamic_feed"), QStringLiteral("Лента"),
+                tab(MainTab::Feed));
     row(QStringLiteral("drawer-news"), QStringLiteral("newspaper"), QStringLiteral("Новости"),
         page(nav::Route::news(QStringLiteral("Новости"))));
     row(QStringLiteral("drawer-entertainment"), QStringLiteral("calendar_month"),
         QStringLiteral("Календарь и гороскоп"), page(nav::Route::to(Kind::Entertainment)));
-    _questions = row(QStringLiteral("drawer-questions"), QStringLiteral("forum"), QStringLiteral("Вопросы"), tab(1));
-    _market = row(QStringLiteral("drawer-market"), QStringLiteral("storefront"), QStringLiteral("Маркет"), tab(2));
-    _jobs = row(QStringLiteral("drawer-jobs"), QStringLiteral("work"), QStringLiteral("Вакансии"), tab(3));
+    _questions = row(QStringLiteral("drawer-questions"), QStringLiteral("forum"), QStringLiteral("Вопросы"),
+                     tab(MainTab::Questions));
+    _market = row(QStringLiteral("drawer-market"), QStringLiteral("storefront"), QStringLiteral("Маркет"),
+                  tab(MainTab::Market));
+    _jobs = row(QStringLiteral("drawer-jobs"), QStringLiteral("work"), QStringLiteral("Вакансии"),
+                tab(MainTab::Jobs));
     row(QStringLiteral("drawer-engineering"), QStringLiteral("engineering"), QStringLiteral("Инженерный центр"),
         page(nav::Route::to(Kind::Engineering)));
 
@@ -251,7 +255,8 @@ TorvanDrawer::TorvanDrawer(AppController& controller, bool permanent, Navigator*
                          QStringLiteral("Управление"), page(nav::Route::to(Kind::Admin)));
 
     addDivider(list);
-    _profile = row(QStringLiteral("drawer-profile"), QStringLiteral("account_circle"), QStringLiteral("Профиль"), tab(4));
+    _profile = row(QStringLiteral("drawer-profile"), QStringLiteral("account_circle"), QStringLiteral("Профиль"),
+                   tab(MainTab::Profile));
 
     list->addSpacing(16);
     auto* footer = new kit::Label(kFooter, content);
@@ -307,12 +312,12 @@ void TorvanDrawer::sync() {
     _market->setVisible(admin);
     _billing->setVisible(staff);
     for (QWidget* w : std::as_const(_staffSection)) w->setVisible(staff);
-    const int tab = _controller.navigationIndex();
-    _feed->setHighlighted(tab == 0);
-    _questions->setHighlighted(tab == 1);
-    _market->setHighlighted(tab == 2);
-    _jobs->setHighlighted(tab == 3);
-    _profile->setHighlighted(tab == 4);
+    const MainTab tab = _controller.navigationIndex();
+    _feed->setHighlighted(tab == MainTab::Feed);
+    _questions->setHighlighted(tab == MainTab::Questions);
+    _market->setHighlighted(tab == MainTab::Market);
+    _jobs->setHighlighted(tab == MainTab::Jobs);
+    _profile->setHighlighted(tab == MainTab::Profile);
     _messages->setCount(int(_controller.conversations().size()));
 }
 
@@ -321,7 +326,7 @@ Navigator* TorvanDrawer::navigator() const {
     return Navigator::of(this);
 }
 
-void TorvanDrawer::openMain(int tab) {
+void TorvanDrawer::openMain(MainTab tab) {
     _controller.setNavigationIndex(tab);
     if (_permanent) {
         if (Navigator* nav = navigator()) nav->popToFirst();

@@ -3,6 +3,7 @@
 // section as a page. Serves as the permanent panel beside the pages of a wide
 // window and as the shell's modal drawer in a narrow one.
 
+#include "core/main_tab.h"
 #include "widgets/nav/route.h"
 
 #include <QAbstractButton>
@@ -58,7 +59,7 @@ public:
 
     bool isPermanent() const { return _permanent; }
 
-    void openMain(int tab);
+    void openMain(MainTab tab);
     void openPage(const nav::Route& route);
     Navigator* navigator() const;
 

@@ -13,10 +13,6 @@ Q_LOGGING_CATEGORY(lcController, "torvan.controller")
 
 namespace torvan {
 
-namespace {
-constexpr int kMarketTab = 2;
-}  // namespace
-
 AppController::AppController(AppEnvironment env, QObject* parent)
     : QObject(parent),
       _api(env.secureStore, env.apiBaseUrl),
@@ -100,14 +96,14 @@ int AppController::unreadNotifications() const {
     return unread;
 }
 
-void AppController::setNavigationIndex(int index) {
-    _navigationIndex = (index == kMarketTab && !isAdmin()) ? 0 : index;
+void AppController::setNavigationIndex(MainTab tab) {
+    _navigationIndex = (tab == MainTab::Market && !isAdmin()) ? MainTab::Feed : tab;
     _notify(Area::Navigation);
 }
 
 void AppController::_enforceNavigationAccess() {
-    if (_navigationIndex == kMarketTab && !isAdmin()) {
-        _navigationIndex = 0;
+    if (_navigationIndex == MainTab::Market && !isAdmin()) {
+        _navigationIndex = MainTab::Feed;
         _pendingAreas |= Area::Navigation;
     }
 }

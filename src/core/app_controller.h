@@ -9,6 +9,7 @@
 #include "core/app_environment.h"
 #include "core/json.h"
 #include "core/list_state.h"
+#include "core/main_tab.h"
 #include "core/media_upload_error.h"
 #include "core/serial_queue.h"
 
@@ -64,7 +65,7 @@ public:
     bool feedRefreshing() const { return _feed.loading; }
     bool feedLoadingMore() const { return _feed.loadingMore; }
     bool offline() const { return _offline; }
-    int navigationIndex() const { return _navigationIndex; }
+    MainTab navigationIndex() const { return _navigationIndex; }
     qint64 feedPage() const { return _feed.page; }
     qint64 feedPages() const { return _feed.pages; }
     const std::optional<Json>& user() const { return _user; }
@@ -121,7 +122,8 @@ public:
     bool isAdmin() const;
     bool isStaff() const;
     int unreadNotifications() const;
-    void setNavigationIndex(int index);
+    // The market is for an administrator: anyone else gets the feed.
+    void setNavigationIndex(MainTab tab);
 
     // Start-up and session.
     QCoro::Task<> initialize();
@@ -405,7 +407,7 @@ private:
 
     bool _initialized = false;
     bool _offline = false;
-    int _navigationIndex = 0;
+    MainTab _navigationIndex = MainTab::Feed;
     std::optional<Json> _user;
     Json _marketData = Json::object();
     QMap<QString, Json> _adsByPlacement;

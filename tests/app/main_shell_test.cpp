@@ -115,10 +115,10 @@ void MainShellTest::nonAdministratorHasFourDestinations() {
     QCOMPARE(labels, (QStringList{"Лента", "Вопросы", "Вакансии", "Профиль"}));
     QTest::mouseClick(destinations.at(2), Qt::LeftButton);
     s.controller().flushNotifications();
-    QCOMPARE(s.controller().navigationIndex(), 3);
+    QCOMPARE(s.controller().navigationIndex(), MainTab::Jobs);
     QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Вакансии"));
-    QVERIFY(s.shell()->tabView(3)->isVisible());
-    QVERIFY(qobject_cast<JobsScreen*>(s.shell()->tabView(3)));
+    QVERIFY(s.shell()->tabView(MainTab::Jobs)->isVisible());
+    QVERIFY(qobject_cast<JobsScreen*>(s.shell()->tabView(MainTab::Jobs)));
     QVERIFY(destinations.at(2)->isSelected());
 }
 
@@ -126,29 +126,29 @@ void MainShellTest::hiddenMarketIndexShowsTheFeed() {
     ShellRig s;
     s.start();
     s.window(900);
-    s.controller().setNavigationIndex(2);
-    QCOMPARE(s.shell()->currentTab(), 0);
+    s.controller().setNavigationIndex(MainTab::Market);
+    QCOMPARE(s.shell()->currentTab(), MainTab::Feed);
     QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Лента"));
-    QVERIFY(s.shell()->tabView(0)->isVisible());
-    QVERIFY(!qobject_cast<MarketScreen*>(s.shell()->tabView(2)));
+    QVERIFY(s.shell()->tabView(MainTab::Feed)->isVisible());
+    QVERIFY(!qobject_cast<MarketScreen*>(s.shell()->tabView(MainTab::Market)));
 }
 
 void MainShellTest::tabViewsAreMadeOnFirstShowingAndKept() {
     ShellRig s;
     s.start();
     s.window(900);
-    QVERIFY(qobject_cast<FeedScreen*>(s.shell()->tabView(0)));
-    QVERIFY(!qobject_cast<QuestionsScreen*>(s.shell()->tabView(1)));
-    QVERIFY(!qobject_cast<ProfileScreen*>(s.shell()->tabView(4)));
+    QVERIFY(qobject_cast<FeedScreen*>(s.shell()->tabView(MainTab::Feed)));
+    QVERIFY(!qobject_cast<QuestionsScreen*>(s.shell()->tabView(MainTab::Questions)));
+    QVERIFY(!qobject_cast<ProfileScreen*>(s.shell()->tabView(MainTab::Profile)));
 
-    s.controller().setNavigationIndex(1);
+    s.controller().setNavigationIndex(MainTab::Questions);
     s.controller().flushNotifications();
-    auto* questions = qobject_cast<QuestionsScreen*>(s.shell()->tabView(1));
+    auto* questions = qobject_cast<QuestionsScreen*>(s.shell()->tabView(MainTab::Questions));
     QVERIFY(questions);
     QVERIFY(questions->isVisible());
-    s.controller().setNavigationIndex(0);
-    s.controller().setNavigationIndex(1);
-    QCOMPARE(s.shell()->tabView(1), questions);
+    s.controller().setNavigationIndex(MainTab::Feed);
+    s.controller().setNavigationIndex(MainTab::Questions);
+    QCOMPARE(s.shell()->tabView(MainTab::Questions), questions);
     QCOMPARE(s.shell()->findChildren<QuestionsScreen*>().size(), 1);
 }
 
@@ -156,21 +156,21 @@ void MainShellTest::marketTabIsCreatedForAnAdministrator() {
     ShellRig s;
     s.start();
     s.window(900);
-    QWidget* feed = s.shell()->tabView(0);
+    QWidget* feed = s.shell()->tabView(MainTab::Feed);
     s.rig.signIn(userRecord(7, "admin"));
-    QVERIFY(qobject_cast<MarketScreen*>(s.shell()->tabView(2)));
+    QVERIFY(qobject_cast<MarketScreen*>(s.shell()->tabView(MainTab::Market)));
     QCOMPARE(s.shell()->bottomNavigation()->destinations().size(), 5);
-    s.controller().setNavigationIndex(2);
+    s.controller().setNavigationIndex(MainTab::Market);
     s.controller().flushNotifications();
     QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Маркет"));
-    QVERIFY(s.shell()->tabView(2)->isVisible());
-    QCOMPARE(s.shell()->tabView(0), feed);  // the other tabs are kept
+    QVERIFY(s.shell()->tabView(MainTab::Market)->isVisible());
+    QCOMPARE(s.shell()->tabView(MainTab::Feed), feed);  // the other tabs are kept
 
     runTask(s.controller().logout());
     s.controller().flushNotifications();
     QApplication::processEvents();
-    QVERIFY(!qobject_cast<MarketScreen*>(s.shell()->tabView(2)));
-    QCOMPARE(s.shell()->currentTab(), 0);
+    QVERIFY(!qobject_cast<MarketScreen*>(s.shell()->tabView(MainTab::Market)));
+    QCOMPARE(s.shell()->currentTab(), MainTab::Feed);
 }
 
 void MainShellTest::badgeCountsUnreadNotifications() {
@@ -192,9 +192,9 @@ void MainShellTest::signedOutActionsSelectTheProfileTab() {
     s.start();
     s.window(900);
     for (const char* action : {"shell-notifications", "shell-compose"}) {
-        s.controller().setNavigationIndex(1);
+        s.controller().setNavigationIndex(MainTab::Questions);
         QTest::mouseClick(findNamed<QAbstractButton>(s.shell(), action), Qt::LeftButton);
-        QCOMPARE(s.controller().navigationIndex(), 4);
+        QCOMPARE(s.controller().navigationIndex(), MainTab::Profile);
         s.controller().flushNotifications();
         QCOMPARE(s.navigator()->depth(), 1);
     }
@@ -215,7 +215,7 @@ void MainShellTest::signedInActionsPushTheirPages() {
     QTest::mouseClick(findNamed<QAbstractButton>(s.shell(), "shell-compose"), Qt::LeftButton);
     QVERIFY(qobject_cast<ComposeScreen*>(s.navigator()->currentPage()));
     QVERIFY(Navigator::isDialogPage(s.navigator()->currentPage()));
-    QCOMPARE(s.controller().navigationIndex(), 0);
+    QCOMPARE(s.controller().navigationIndex(), MainTab::Feed);
 }
 
 void MainShellTest::offlineMarkFollowsTheController() {

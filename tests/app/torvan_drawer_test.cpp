@@ -123,7 +123,7 @@ void TorvanDrawerTest::highlightFollowsTheTab() {
     ShellRig s;
     TorvanDrawer drawer(s.controller(), true);
     QVERIFY(findNamed<DrawerRow>(&drawer, "drawer-feed")->isHighlighted());
-    s.controller().setNavigationIndex(3);
+    s.controller().setNavigationIndex(MainTab::Jobs);
     s.controller().flushNotifications();
     QVERIFY(!findNamed<DrawerRow>(&drawer, "drawer-feed")->isHighlighted());
     QVERIFY(findNamed<DrawerRow>(&drawer, "drawer-jobs")->isHighlighted());
@@ -143,7 +143,7 @@ void TorvanDrawerTest::permanentMainEntryClosesOpenPages() {
     QTest::mouseClick(questions, Qt::LeftButton);
     s.controller().flushNotifications();
     QCOMPARE(s.navigator()->depth(), 1);
-    QCOMPARE(s.controller().navigationIndex(), 1);
+    QCOMPARE(s.controller().navigationIndex(), MainTab::Questions);
     QVERIFY(questions->isHighlighted());
     QVERIFY(s.shell()->isVisible());
     QCOMPARE(s.shell()->appBar()->title(), QStringLiteral("Вопросы"));
@@ -172,7 +172,7 @@ void TorvanDrawerTest::permanentPanelWorksBesideTheSplash() {
     TorvanDrawer* panel = s.app->frame()->permanentDrawer();
     QVERIFY(panel->isVisible());
     QTest::mouseClick(findNamed(panel, "drawer-jobs"), Qt::LeftButton);
-    QCOMPARE(s.controller().navigationIndex(), 3);
+    QCOMPARE(s.controller().navigationIndex(), MainTab::Jobs);
     QCOMPARE(s.navigator()->currentPage(), s.app->root());
     QVERIFY(s.app->root()->splash()->isVisible());
     QTest::mouseClick(findNamed(panel, "drawer-tests"), Qt::LeftButton);
@@ -200,7 +200,7 @@ void TorvanDrawerTest::modalDrawerClosesThenOpensThePage() {
     QTest::mouseClick(findNamed(s.shell(), "shell-menu"), Qt::LeftButton);
     QTest::mouseClick(findNamed(modal->drawer(), "drawer-profile"), Qt::LeftButton);
     QVERIFY(!modal->isOpen());
-    QCOMPARE(s.controller().navigationIndex(), 4);
+    QCOMPARE(s.controller().navigationIndex(), MainTab::Profile);
     QApplication::processEvents();
     QCOMPARE(s.navigator()->depth(), 1);
 }

@@ -40,10 +40,10 @@ void AppControllerNotificationsTest::oneTurnGivesOneEmissionWithTheMergedAreas()
     ControllerRig rig;
     Emissions emissions(*rig.controller);
     // Three changes in one turn; signed out, the user's lists empty at once.
-    rig.controller->setNavigationIndex(1);
+    rig.controller->setNavigationIndex(MainTab::Questions);
     runTask(rig.controller->loadWelderDashboard());
     runTask(rig.controller->loadWeldingProjects());
-    rig.controller->setNavigationIndex(0);
+    rig.controller->setNavigationIndex(MainTab::Feed);
     QCOMPARE(emissions.changed, 0);  // nothing before the turn ends
     QTRY_COMPARE(emissions.changed, 1);
     QCOMPARE(emissions.seen, QList<Areas>{Area::Navigation | Area::Workspace | Area::Projects});
@@ -54,7 +54,7 @@ void AppControllerNotificationsTest::oneTurnGivesOneEmissionWithTheMergedAreas()
 void AppControllerNotificationsTest::turnsStaySeparate() {
     ControllerRig rig;
     Emissions emissions(*rig.controller);
-    rig.controller->setNavigationIndex(1);
+    rig.controller->setNavigationIndex(MainTab::Questions);
     QTRY_COMPARE(emissions.changed, 1);
     runTask(rig.controller->loadWeldingProjects());
     QTRY_COMPARE(emissions.changed, 2);
@@ -69,7 +69,7 @@ void AppControllerNotificationsTest::aChangeDuringTheEmissionIsNotLost() {
         seen.append(areas);
         if (seen.size() == 1) runTask(rig.controller->loadWeldingProjects());
     });
-    rig.controller->setNavigationIndex(1);
+    rig.controller->setNavigationIndex(MainTab::Questions);
     QTRY_COMPARE(seen.size(), 2);
     QCOMPARE(seen, (QList<Areas>{Area::Navigation, Area::Projects}));
 }
@@ -79,7 +79,7 @@ void AppControllerNotificationsTest::flushEmitsAtOnceAndOnlyOnce() {
     Emissions emissions(*rig.controller);
     rig.controller->flushNotifications();  // nothing pending: nothing emitted
     QCOMPARE(emissions.changed, 0);
-    rig.controller->setNavigationIndex(1);
+    rig.controller->setNavigationIndex(MainTab::Questions);
     rig.controller->flushNotifications();
     QCOMPARE(emissions.changed, 1);
     QCOMPARE(emissions.seen, QList<Areas>{Area::Navigation});

@@ -216,18 +216,18 @@ void AppControllerSessionTest::logoutWithServiceUnreachable() {
 }
 
 void AppControllerSessionTest::logoutKeepsTabsButTheMarket_data() {
-    QTest::addColumn<int>("tab");
-    QTest::addColumn<int>("after");
-    QTest::newRow("feed") << 0 << 0;
-    QTest::newRow("questions") << 1 << 1;
-    QTest::newRow("market") << 2 << 0;
-    QTest::newRow("jobs") << 3 << 3;
-    QTest::newRow("profile") << 4 << 4;
+    QTest::addColumn<MainTab>("tab");
+    QTest::addColumn<MainTab>("after");
+    QTest::newRow("feed") << MainTab::Feed << MainTab::Feed;
+    QTest::newRow("questions") << MainTab::Questions << MainTab::Questions;
+    QTest::newRow("market") << MainTab::Market << MainTab::Feed;
+    QTest::newRow("jobs") << MainTab::Jobs << MainTab::Jobs;
+    QTest::newRow("profile") << MainTab::Profile << MainTab::Profile;
 }
 
 void AppControllerSessionTest::logoutKeepsTabsButTheMarket() {
-    QFETCH(int, tab);
-    QFETCH(int, after);
+    QFETCH(MainTab, tab);
+    QFETCH(MainTab, after);
     ControllerRig rig;
     rig.signIn(userRecord(1, "admin"));
     rig.controller->setNavigationIndex(tab);
@@ -310,7 +310,7 @@ void AppControllerSessionTest::resendReturnsTheMessageOrTheFixedText() {
 void AppControllerSessionTest::profileUpdateReplacesTheUser() {
     ControllerRig rig;
     rig.signIn(userRecord(7, "admin"));
-    rig.controller->setNavigationIndex(2);
+    rig.controller->setNavigationIndex(MainTab::Market);
     Json updated = userRecord(7, "user");
     updated["city"] = "Омск";
     rig.script.answer("PATCH", "/api/profile", jsonAnswer(Json{{"user", updated}}));
@@ -323,7 +323,7 @@ void AppControllerSessionTest::profileUpdateReplacesTheUser() {
     QCOMPARE(dump(*rig.controller->user()), dump(updated));
     rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
-    QCOMPARE(rig.controller->navigationIndex(), 2);  // not checked here
+    QCOMPARE(rig.controller->navigationIndex(), MainTab::Market);  // not checked here
 }
 
 void AppControllerSessionTest::profileAnswerWithoutUserKeepsTheUser() {

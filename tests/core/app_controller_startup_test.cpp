@@ -256,23 +256,23 @@ void AppControllerStartupTest::rolesNeedAToken() {
 
 void AppControllerStartupTest::marketTabNeedsAnAdministrator() {
     ControllerRig rig;
-    rig.controller->setNavigationIndex(2);
-    QCOMPARE(rig.controller->navigationIndex(), 0);
-    rig.controller->setNavigationIndex(3);
-    QCOMPARE(rig.controller->navigationIndex(), 3);
+    rig.controller->setNavigationIndex(MainTab::Market);
+    QCOMPARE(rig.controller->navigationIndex(), MainTab::Feed);
+    rig.controller->setNavigationIndex(MainTab::Jobs);
+    QCOMPARE(rig.controller->navigationIndex(), MainTab::Jobs);
 
     rig.signIn(userRecord(1, "admin"));
     rig.controller->flushNotifications();
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
-    rig.controller->setNavigationIndex(2);
-    QCOMPARE(rig.controller->navigationIndex(), 2);
+    rig.controller->setNavigationIndex(MainTab::Market);
+    QCOMPARE(rig.controller->navigationIndex(), MainTab::Market);
     rig.controller->flushNotifications();
     QCOMPARE(spy.size(), 1);
 
     // The role changes on the service; the next change of user leaves the market tab.
     rig.script.answer("GET", "/api/auth/me", jsonAnswer(Json{{"user", userRecord(1, "user")}}));
     QVERIFY(runTask(rig.controller->refreshAccountVerification()));
-    QCOMPARE(rig.controller->navigationIndex(), 0);
+    QCOMPARE(rig.controller->navigationIndex(), MainTab::Feed);
 }
 
 void AppControllerStartupTest::countsUnreadNotifications() {

@@ -26,7 +26,8 @@ public:
 
 // Changes the navigation area.
 void changeNavigation(AppController& controller) {
-    controller.setNavigationIndex(controller.navigationIndex() == 0 ? 1 : 0);
+    controller.setNavigationIndex(controller.navigationIndex() == MainTab::Feed ? MainTab::Questions
+                                                                             : MainTab::Feed);
     controller.flushNotifications();
 }
 
@@ -56,7 +57,7 @@ void AreaSubscriptionTest::syncsForItsAreasOnly() {
     changeNavigation(*rig.controller);
     QCOMPARE(widget.syncs, QList<Areas>{Area::Navigation});
     // A notification of several areas passes on only the widget's own.
-    rig.controller->setNavigationIndex(0);
+    rig.controller->setNavigationIndex(MainTab::Feed);
     runTask(rig.controller->loadWeldingProjects());
     rig.controller->flushNotifications();
     QCOMPARE(widget.syncs.size(), 2);

@@ -20,11 +20,6 @@
 #include <algorithm>
 
 namespace torvan::community {
-namespace {
-
-constexpr int kContentWidth = 720;
-
-}  // namespace
 
 CommunityScreen::CommunityScreen(AppController& controller, int initialTab, QWidget* parent)
     : nav::TitledPage(QStringLiteral("Сообщество"), new QWidget, parent),
@@ -45,7 +40,7 @@ CommunityScreen::CommunityScreen(AppController& controller, int initialTab, QWid
 
     // Members: the empty state is a row of the list, so it can be pulled too.
     auto* content = new QWidget;
-    content->setMaximumWidth(kContentWidth);
+    content->setMaximumWidth(kit::kContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 24);
     _memberColumn = new kit::RowColumn(content);

@@ -10,26 +10,22 @@
 #include "widgets/common/area_subscription.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/empty_state.h"
+#include "widgets/common/page_scaffold.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/keyed_list.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/row_column.h"
-#include "widgets/kit/scroll_page.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace torvan::groups {
 namespace {
-
-constexpr int kContentWidth = 760;
 
 QString selectorText(const Json& group) {
     return json::displayText(group, "name") + QStringLiteral(" · ") + json::displayText(group, "type_label");
@@ -39,49 +35,31 @@ QString selectorText(const Json& group) {
 
 TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), _controller(controller) {
     setObjectName(QStringLiteral("team-tab"));
-    _pages = new QStackedWidget(this);
+    _pages = new common::SignedInStack(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_pages);
 
-    _signedOut = new EmptyState(QStringLiteral("groups"), QStringLiteral("Производственные группы"),
-                                QStringLiteral("Войдите, чтобы открыть бригады, участки и назначенные задания."),
-                                _pages);
+    _signedOut = _pages->makeSignedOutView<EmptyState>(
+        QStringLiteral("team-signed-out-scroll"), QStringLiteral("groups"), QStringLiteral("Производственные группы"),
+        QStringLiteral("Войдите, чтобы открыть бригады, участки и назначенные задания."));
     _signedOut->setObjectName(QStringLiteral("team-signed-out"));
-    _pages->addWidget(_signedOut);
 
-    // The page is filled in place, under its final parent.
-    auto* scroll = kit::centredScrollArea(QStringLiteral("team-scroll"));
-    _refresh = new kit::PullToRefresh(scroll, _pages);
+    const common::PageColumn page = _pages->addColumn(QStringLiteral("team-scroll"));
+    _refresh = page.refresh;
     _refresh->setObjectName(QStringLiteral("team-refresh-area"));
     _refresh->setOnRefresh([&controller] { return controller.loadWorkgroups(); });
-    _pages->addWidget(_refresh);
-
-    QWidget* content = kit::centredContent(scroll);
+    QWidget* content = page.content;
     content->setObjectName(QStringLiteral("team-content"));
-    content->setMaximumWidth(kContentWidth);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(12);
+    QVBoxLayout* column = page.layout;
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto* title = new kit::Label(QStringLiteral("Команда и участок"), kit::TextRole::TitleLarge,
-                                 kit::ColorRole::OnSurface, content);
-    title->setObjectName(QStringLiteral("team-title"));
-    titles->addWidget(title);
-    auto* subtitle = new kit::Label(QStringLiteral("Роли, доступ и производственные задания."),
-                                    kit::TextRole::BodyMedium, kit::ColorRole::OnSurfaceVariant, content);
-    subtitle->setWordWrap(true);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
+    const common::PageHeader header = common::addPageHeader(page, QStringLiteral("Команда и участок"),
+                                                            QStringLiteral("Роли, доступ и производственные задания."));
+    header.title->setObjectName(QStringLiteral("team-title"));
     _refreshButton = new kit::IconButton(QStringLiteral("refresh"), QStringLiteral("Обновить"),
                                          kit::IconButton::Variant::Standard, content);
     _refreshButton->setObjectName(QStringLiteral("team-refresh"));
-    header->addWidget(_refreshButton, 0, Qt::AlignVCenter);
-    column->addLayout(header);
+    header.addAction(_refreshButton);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -152,13 +130,13 @@ TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), 
 
 TeamTab::~TeamTab() = default;
 
-bool TeamTab::showsSignedOut() const { return _pages->currentWidget() == _signedOut; }
+bool TeamTab::showsSignedOut() const { return _pages->showsSignedOut(); }
 
 QList<InvitationCard*> TeamTab::invitationCards() const { return _invitations->rows(); }
 
 void TeamTab::sync() {
     if (!_controller.isSignedIn()) {
-        _pages->setCurrentWidget(_signedOut);
+        _pages->showSignedOut();
         return;
     }
     _pages->setCurrentWidget(_refresh);

@@ -10,7 +10,6 @@
 #include <qcorotask.h>
 #include <QWidget>
 
-class QStackedWidget;
 
 namespace torvan {
 class AppController;
@@ -18,7 +17,9 @@ class EmptyState;
 
 namespace common {
 class ChoiceField;
+class SignedInStack;
 }
+
 namespace kit {
 class Button;
 class IconButton;
@@ -58,7 +59,7 @@ private:
     QCoro::Task<> _decideTeamInvitation(qint64 invitationId, bool accept);
 
     AppController& _controller;
-    QStackedWidget* _pages;
+    common::SignedInStack* _pages;
     EmptyState* _signedOut;
     kit::PullToRefresh* _refresh;
     kit::IconButton* _refreshButton;

@@ -19,7 +19,6 @@
 namespace torvan::news {
 namespace {
 
-constexpr int kContentWidth = 720;
 constexpr int kLoadingGap = 180;
 
 }  // namespace
@@ -30,7 +29,7 @@ NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* par
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("news-content"));
-    content->setMaximumWidth(kContentWidth);
+    content->setMaximumWidth(kit::kContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(10);

@@ -27,7 +27,6 @@
 namespace torvan::notifications {
 namespace {
 
-constexpr int kContentWidth = 720;
 constexpr int kCardGap = 8;
 constexpr qreal kUnreadTintOpacity = 0.35;
 
@@ -47,7 +46,7 @@ NotificationsScreen::NotificationsScreen(AppController& controller, QWidget* par
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("notifications-content"));
-    content->setMaximumWidth(kContentWidth);
+    content->setMaximumWidth(kit::kContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(0);

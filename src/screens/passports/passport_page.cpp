@@ -14,6 +14,7 @@
 #include "screens/passports/requirements_section.h"
 #include "screens/passports/settings_dialog.h"
 #include "widgets/common/clamped_text.h"
+#include "widgets/common/page_scaffold.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/scroll_page.h"
@@ -21,14 +22,11 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace torvan::passports {
 
 namespace {
-
-constexpr int kContentWidth = 760;
 
 QCoro::Task<> reload(AppController& controller, qint64 projectId) {
     co_await controller.loadWeldingProject(projectId);
@@ -43,7 +41,7 @@ PassportPage::PassportPage(PassportScope& scope, QWidget* parent) : QWidget(pare
     outer->setSpacing(0);
 
     auto* header = new QWidget(this);
-    header->setMaximumWidth(kContentWidth);
+    header->setMaximumWidth(kit::kContentWidth);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(8, 8, 8, 4);
     row->setSpacing(4);
@@ -78,12 +76,11 @@ PassportPage::PassportPage(PassportScope& scope, QWidget* parent) : QWidget(pare
     connect(_manage, &QAbstractButton::clicked, this,
             [this] { _menu->popup(_manage->mapToGlobal(QPoint(0, _manage->height()))); });
 
-    // The page is filled in place, under its final parent.
-    auto* scroll = kit::centredScrollArea(QStringLiteral("passport-page-scroll"));
-    _refresh = new kit::PullToRefresh(scroll, this);
-    QWidget* content = kit::centredContent(scroll);
-    content->setMaximumWidth(kContentWidth);
-    auto* column = new QVBoxLayout(content);
+    const common::PageColumn page = common::makePageColumn(QStringLiteral("passport-page-scroll"), this);
+    _refresh = page.refresh;
+    QWidget* content = page.content;
+    QVBoxLayout* column = page.layout;
+    // Close under the header above, the sections a little further apart.
     column->setContentsMargins(16, 8, 16, 24);
     column->setSpacing(14);
     _identity = new IdentityPanel(scope, content);

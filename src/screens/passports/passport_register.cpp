@@ -4,56 +4,34 @@
 #include "screens/passports/passport_values.h"
 #include "screens/passports/project_card.h"
 #include "widgets/common/empty_state.h"
+#include "widgets/common/page_scaffold.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/keyed_list.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/progress_ring.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/row_column.h"
-#include "widgets/kit/scroll_page.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace torvan::passports {
 
-namespace {
-
-constexpr int kContentWidth = 760;
-
-}  // namespace
-
 PassportRegister::PassportRegister(AppController& controller, QWidget* parent)
     : QWidget(parent), _controller(controller) {
     setObjectName(QStringLiteral("passport-register"));
-    // The page is filled in place, under its final parent.
-    auto* scroll = kit::centredScrollArea(QStringLiteral("passport-register-scroll"));
-    _refresh = new kit::PullToRefresh(scroll, this);
-    QWidget* content = kit::centredContent(scroll);
-    content->setMaximumWidth(kContentWidth);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(12);
+    const common::PageColumn page = common::makePageColumn(QStringLiteral("passport-register-scroll"), this);
+    _refresh = page.refresh;
+    QWidget* content = page.content;
+    QVBoxLayout* column = page.layout;
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto* title = new kit::Label(QStringLiteral("Паспорта проектов"), kit::TextRole::TitleLarge,
-                                 kit::ColorRole::OnSurface, content);
-    title->setObjectName(QStringLiteral("passport-register-title"));
-    titles->addWidget(title);
-    auto* subtitle = new kit::Label(QStringLiteral("Стыки, НК, документы и история изменений"),
-                                    kit::TextRole::BodyMedium, kit::ColorRole::OnSurfaceVariant, content);
-    subtitle->setWordWrap(true);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
+    const common::PageHeader header = common::addPageHeader(page, QStringLiteral("Паспорта проектов"),
+                                                            QStringLiteral("Стыки, НК, документы и история изменений"));
+    header.title->setObjectName(QStringLiteral("passport-register-title"));
     _create = new kit::IconButton(QStringLiteral("add"), QStringLiteral("Создать проект"),
                                   kit::IconButton::Variant::Filled, content);
     _create->setObjectName(QStringLiteral("passport-create"));
-    header->addWidget(_create, 0, Qt::AlignVCenter);
-    column->addLayout(header);
+    header.addAction(_create);
 
     _progressBox = new QWidget(content);
     auto* progressRow = new QHBoxLayout(_progressBox);

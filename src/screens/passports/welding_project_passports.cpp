@@ -9,9 +9,9 @@
 #include "screens/passports/passport_values.h"
 #include "widgets/common/area_subscription.h"
 #include "widgets/common/empty_state.h"
+#include "widgets/common/page_scaffold.h"
 
 #include <QPointer>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,19 +29,19 @@ WeldingProjectPassports::WeldingProjectPassports(AppController& controller, QWid
     : QWidget(parent), _controller(controller) {
     setObjectName(QStringLiteral("welding-project-passports"));
     _scope = new PassportScope(controller, this);
-    _views = new QStackedWidget(this);
+    _views = new common::SignedInStack(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_views);
 
-    _signedOut = new EmptyState(QStringLiteral("lock_outline"), QStringLiteral("Паспорта доступны после входа"),
-                                QStringLiteral("Проектные документы, состав участников и результаты контроля "
-                                               "защищены аккаунтом."));
+    _signedOut = _views->makeSignedOutView<EmptyState>(
+        QStringLiteral("passport-signed-out-scroll"), QStringLiteral("lock_outline"),
+        QStringLiteral("Паспорта доступны после входа"),
+        QStringLiteral("Проектные документы, состав участников и результаты контроля защищены аккаунтом."));
     _signedOut->setObjectName(QStringLiteral("passport-signed-out"));
-    _views->addWidget(_signedOut);
-    _register = new PassportRegister(controller);
+    _register = new PassportRegister(controller, _views);
     _views->addWidget(_register);
-    _page = new PassportPage(*_scope);
+    _page = new PassportPage(*_scope, _views);
     _views->addWidget(_page);
 
     connect(_register, &PassportRegister::createRequested, this, &WeldingProjectPassports::_showCreateProject);
@@ -68,13 +68,13 @@ const Json* WeldingProjectPassports::selectedProject() const {
     return nullptr;
 }
 
-bool WeldingProjectPassports::showsSignedOut() const { return _views->currentWidget() == _signedOut; }
+bool WeldingProjectPassports::showsSignedOut() const { return _views->showsSignedOut(); }
 bool WeldingProjectPassports::showsRegister() const { return _views->currentWidget() == _register; }
 bool WeldingProjectPassports::showsPage() const { return _views->currentWidget() == _page; }
 
 void WeldingProjectPassports::sync() {
     if (!_controller.isSignedIn()) {
-        _views->setCurrentWidget(_signedOut);
+        _views->showSignedOut();
         return;
     }
     if (const Json* project = selectedProject()) {

@@ -10,11 +10,13 @@
 
 #include <optional>
 
-class QStackedWidget;
-
 namespace torvan {
 class AppController;
 class EmptyState;
+
+namespace common {
+class SignedInStack;
+}
 
 namespace passports {
 
@@ -48,7 +50,7 @@ private:
 
     AppController& _controller;
     PassportScope* _scope;
-    QStackedWidget* _views;
+    common::SignedInStack* _views;
     EmptyState* _signedOut;
     PassportRegister* _register;
     PassportPage* _page;

@@ -22,8 +22,6 @@
 namespace torvan::profile {
 namespace {
 
-constexpr int kContentWidth = 720;
-
 const Json& currentUser(const AppController& controller) {
     static const Json none = Json::object();
     return controller.user() ? *controller.user() : none;
@@ -37,7 +35,7 @@ AccountView::AccountView(AppController& controller, QWidget* parent) : QWidget(p
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("account-content"));
-    content->setMaximumWidth(kContentWidth);
+    content->setMaximumWidth(kit::kContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(16);

@@ -18,7 +18,6 @@
 namespace torvan::questions {
 namespace {
 
-constexpr int kContentWidth = 720;
 const QString kType = QStringLiteral("question");
 
 // The question directory as the controller holds it, without a copy.
@@ -63,7 +62,7 @@ QuestionsScreen::QuestionsScreen(AppController& controller, QWidget* parent)
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("questions-content"));
-    content->setMaximumWidth(kContentWidth);
+    content->setMaximumWidth(kit::kContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);

@@ -21,8 +21,6 @@ namespace torvan::workspace {
 
 namespace {
 
-constexpr int kContentWidth = 720;
-
 kit::TextField* makeInput(const CalculatorField& field, int index, QWidget* parent) {
     auto* input = new kit::TextField(field.label, parent);
     input->setObjectName(QStringLiteral("calculator-field-%1").arg(index));
@@ -65,7 +63,7 @@ Calculators::Calculators(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto* content = new QWidget;
-    content->setMaximumWidth(kContentWidth);
+    content->setMaximumWidth(kit::kContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(10);

@@ -9,25 +9,18 @@
 #include "widgets/common/area_subscription.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/common/form.h"
+#include "widgets/common/page_scaffold.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/keyed_list.h"
 #include "widgets/kit/load_state_view.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/row_column.h"
-#include "widgets/kit/scroll_page.h"
 #include "widgets/kit/style_roles.h"
 #include "widgets/kit/text_field.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace torvan::workspace {
-
-namespace {
-
-constexpr int kContentWidth = 720;
-
-}  // namespace
 
 qint64 defectKey(const Json& entry) {
     if (const auto id = json::optionalInteger(entry, "id")) return *id;
@@ -41,14 +34,10 @@ DefectCatalogue::DefectCatalogue(AppController& controller, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    // The page is filled in place, under its final parent.
-    auto* scroll = kit::centredScrollArea(QStringLiteral("defect-scroll"));
-    _refresh = new kit::PullToRefresh(scroll, this);
-    QWidget* content = kit::centredContent(scroll);
-    content->setMaximumWidth(kContentWidth);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(12);
+    const common::PageColumn page = common::makePageColumn(QStringLiteral("defect-scroll"), this);
+    _refresh = page.refresh;
+    QWidget* content = page.content;
+    QVBoxLayout* column = page.layout;
 
     _processSelect = new common::ChoiceField(QStringLiteral("Процесс"), defectProcessOptions(), QString(), content);
     _processSelect->setObjectName(QStringLiteral("defect-process"));

@@ -13,6 +13,7 @@
 #include "widgets/common/area_subscription.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/common/form.h"
+#include "widgets/common/page_scaffold.h"
 #include "widgets/kit/card.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
@@ -22,47 +23,33 @@
 #include "widgets/kit/load_state_view.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/row_column.h"
-#include "widgets/kit/scroll_page.h"
 #include "widgets/kit/text_field.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace torvan::workspace {
-
-namespace {
-
-constexpr int kContentWidth = 720;
-
-}  // namespace
 
 Journal::Journal(AppController& controller, QWidget* parent) : QWidget(parent), _controller(controller) {
     setObjectName(QStringLiteral("journal"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    _pages = new QStackedWidget(this);
+    _pages = new common::SignedInStack(this);
     layout->addWidget(_pages);
 
-    _hint = new SignInHint(QStringLiteral("lock"), QStringLiteral("Приватный журнал"),
-                           QStringLiteral("Войдите в аккаунт. Записи синхронизируются с сайтом и доступны только вам."),
-                           true);
+    _hint = _pages->makeSignedOutView<SignInHint>(
+        QStringLiteral("journal-hint-scroll"), QStringLiteral("lock"), QStringLiteral("Приватный журнал"),
+        QStringLiteral("Войдите в аккаунт. Записи синхронизируются с сайтом и доступны только вам."), true);
     _hint->setObjectName(QStringLiteral("journal-sign-in"));
     connect(_hint, &SignInHint::signInRequested, this, &Journal::signInRequested);
-    _pages->addWidget(kit::centredScrollArea(_hint, QStringLiteral("journal-hint-scroll")));
 
-    // The page is filled in place, under its final parent.
-    auto* scroll = kit::centredScrollArea(QStringLiteral("journal-scroll"));
-    _refresh = new kit::PullToRefresh(scroll, _pages);
-    QWidget* content = kit::centredContent(scroll);
-    content->setMaximumWidth(kContentWidth);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(12);
+    const common::PageColumn page = _pages->addColumn(QStringLiteral("journal-scroll"));
+    _refresh = page.refresh;
+    QWidget* content = page.content;
+    QVBoxLayout* column = page.layout;
 
     const QColor teal = QColor::fromRgba(brand::kTeal);
     auto* banner = new kit::Card(kit::Card::Variant::Filled, content);
@@ -116,7 +103,6 @@ Journal::Journal(AppController& controller, QWidget* parent) : QWidget(parent), 
 
     _refresh->setObjectName(QStringLiteral("journal-refresh"));
     _refresh->setOnRefresh([this] { return reload(); });
-    _pages->addWidget(_refresh);
 
     _cards = new kit::KeyedList<RecordCard, Json>(
         _column, [&controller]() -> const JsonList& { return controller.weldingRecords(); }, kit::recordId,
@@ -130,7 +116,7 @@ Journal::Journal(AppController& controller, QWidget* parent) : QWidget(parent), 
             return true;
         });
     _cards->setBuildBudget(40);
-    _cards->followScrollArea(scroll, 800);
+    _cards->followScrollArea(page.scroll, 800);
     _cards->setBatch(60);
 
     common::AreaSubscription::subscribe(this, controller, Areas(Area::Workspace) | Area::Session, [this] { _sync(); });
@@ -139,16 +125,16 @@ Journal::Journal(AppController& controller, QWidget* parent) : QWidget(parent), 
 
 QString Journal::kind() const { return _kind->code(); }
 
-bool Journal::showsHint() const { return _pages->currentIndex() == 0; }
+bool Journal::showsHint() const { return _pages->showsSignedOut(); }
 
 QList<RecordCard*> Journal::cards() const { return _cards->rows(); }
 
 void Journal::_sync() {
     if (!_controller.isSignedIn()) {
-        _pages->setCurrentIndex(0);
+        _pages->showSignedOut();
         return;
     }
-    _pages->setCurrentIndex(1);
+    _pages->setCurrentWidget(_refresh);
     // The selector shows the filter the list was loaded with (a load without
     // one, such as the first load after sign-in, resets it).
     if (_kind->code() != _controller.weldingRecordsKind()) _kind->setCode(_controller.weldingRecordsKind());

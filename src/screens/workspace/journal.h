@@ -9,8 +9,6 @@
 #include <QWidget>
 #include <qcorotask.h>
 
-class QStackedWidget;
-
 namespace torvan {
 
 class AppController;
@@ -18,7 +16,9 @@ class EmptyState;
 
 namespace common {
 class ChoiceField;
+class SignedInStack;
 }
+
 namespace kit {
 class IconButton;
 class LoadStateView;
@@ -67,7 +67,7 @@ private:
     void _onAction(const QString& action, const Json& record);
 
     AppController& _controller;
-    QStackedWidget* _pages;
+    common::SignedInStack* _pages;
     SignInHint* _hint;
     kit::PullToRefresh* _refresh;
     kit::TextField* _search;

@@ -34,7 +34,6 @@ namespace torvan::workspace {
 
 namespace {
 
-constexpr int kContentWidth = 720;
 constexpr int kPairGap = 9;
 const QString kEfficiencyDefault = QStringLiteral("0.8");
 
@@ -101,7 +100,7 @@ RecordEditor::RecordEditor(AppController& controller, QWidget* parent)
     _saveAction = new common::ActionRunner(this, [this](bool busy) { _setSaving(busy); });
 
     auto* content = new QWidget;
-    content->setMaximumWidth(kContentWidth);
+    content->setMaximumWidth(kit::kContentWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(12);

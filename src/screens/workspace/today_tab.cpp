@@ -11,23 +11,19 @@
 #include "widgets/common/app_message.h"
 #include "widgets/common/area_subscription.h"
 #include "widgets/common/empty_state.h"
+#include "widgets/common/page_scaffold.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/pull_to_refresh.h"
-#include "widgets/kit/scroll_page.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace torvan::workspace {
 
 namespace {
-
-constexpr int kContentWidth = 720;
 
 kit::Label* heading(const QString& text, QWidget* parent) {
     auto* label = new kit::Label(text, kit::TextRole::TitleMedium, kit::ColorRole::OnSurface, parent);
@@ -53,37 +49,23 @@ TodayTabView::TodayTabView(AppController& controller, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("today-tab"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    _pages = new QStackedWidget(this);
+    _pages = new common::SignedInStack(this);
     layout->addWidget(_pages);
 
-    _hint = new SignInHint(QStringLiteral("shield"), QStringLiteral("Рабочая сводка"),
-                           QStringLiteral("Войдите, чтобы видеть назначенные соединения, контроль, записи и паспорта проектов."),
-                           true);
+    _hint = _pages->makeSignedOutView<SignInHint>(
+        QStringLiteral("today-hint-scroll"), QStringLiteral("shield"), QStringLiteral("Рабочая сводка"),
+        QStringLiteral("Войдите, чтобы видеть назначенные соединения, контроль, записи и паспорта проектов."), true);
     _hint->setObjectName(QStringLiteral("today-sign-in"));
     connect(_hint, &SignInHint::signInRequested, this, &TodayTabView::signInRequested);
-    _pages->addWidget(kit::centredScrollArea(_hint, QStringLiteral("today-hint-scroll")));
 
-    // The page is filled in place, under its final parent.
-    auto* scroll = kit::centredScrollArea(QStringLiteral("today-scroll"));
-    _refresh = new kit::PullToRefresh(scroll, _pages);
-    QWidget* content = kit::centredContent(scroll);
-    content->setMaximumWidth(kContentWidth);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(12);
+    const common::PageColumn page = _pages->addColumn(QStringLiteral("today-scroll"));
+    _refresh = page.refresh;
+    QWidget* content = page.content;
+    QVBoxLayout* column = page.layout;
 
-    auto* header = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto* title = new kit::Label(QStringLiteral("Оперативная сводка"), kit::TextRole::TitleLarge,
-                                 kit::ColorRole::OnSurface, content);
-    titles->addWidget(title);
-    auto* subtitle = new kit::Label(QStringLiteral("Задачи, готовность и контроль на текущей смене."), content);
-    kit::setTextRole(subtitle, kit::TextRole::BodyMedium);
-    kit::setTextColor(subtitle, QColor::fromRgba(brand::kLockGrey));
-    subtitle->setWordWrap(true);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
+    const common::PageHeader header = common::addPageHeader(
+        page, QStringLiteral("Оперативная сводка"), QStringLiteral("Задачи, готовность и контроль на текущей смене."));
+    kit::setTextColor(header.subtitle, QColor::fromRgba(brand::kLockGrey));
     _refreshButton = new kit::IconButton(QStringLiteral("refresh"), QStringLiteral("Обновить"),
                                          kit::IconButton::Variant::Tonal, content);
     _refreshButton->setObjectName(QStringLiteral("today-refresh"));
@@ -91,8 +73,7 @@ TodayTabView::TodayTabView(AppController& controller, QWidget* parent) : QWidget
         // A failure is not reported: the button becomes usable again.
         async::spawn(this, _controller.loadWelderDashboard(), [](const ApiException&) {});
     });
-    header->addWidget(_refreshButton, 0, Qt::AlignTop);
-    column->addLayout(header);
+    header.addAction(_refreshButton, Qt::AlignTop);
 
     _shift = new ShiftCard(controller, content);
     connect(_shift, &ShiftCard::jointChosen, this, &TodayTabView::jointChosen);
@@ -161,20 +142,19 @@ TodayTabView::TodayTabView(AppController& controller, QWidget* parent) : QWidget
 
     _refresh->setObjectName(QStringLiteral("today-refresh-area"));
     _refresh->setOnRefresh([this] { return refreshAll(); });
-    _pages->addWidget(_refresh);
 
     common::AreaSubscription::subscribe(this, controller, Areas(Area::Workspace) | Area::Session, [this] { _sync(); });
     _sync();
 }
 
-bool TodayTabView::showsHint() const { return _pages->currentIndex() == 0; }
+bool TodayTabView::showsHint() const { return _pages->showsSignedOut(); }
 
 void TodayTabView::_sync() {
     if (!_controller.isSignedIn()) {
-        _pages->setCurrentIndex(0);
+        _pages->showSignedOut();
         return;
     }
-    _pages->setCurrentIndex(1);
+    _pages->setCurrentWidget(_refresh);
     _refreshButton->setBusy(_controller.dashboardLoading());
     const Json& dashboard = _controller.welderDashboard();
     if (_built && dashboard == _shown) return;

@@ -11,11 +11,13 @@
 #include <QWidget>
 #include <qcorotask.h>
 
-class QStackedWidget;
-
 namespace torvan {
 
 class AppController;
+
+namespace common {
+class SignedInStack;
+}
 
 namespace kit {
 class Button;
@@ -63,7 +65,7 @@ private:
     void _showDashboard(const Json& dashboard);
 
     AppController& _controller;
-    QStackedWidget* _pages;
+    common::SignedInStack* _pages;
     SignInHint* _hint;
     kit::PullToRefresh* _refresh;
     kit::IconButton* _refreshButton;

@@ -22,12 +22,6 @@
 
 namespace torvan::workspace {
 
-namespace {
-
-constexpr int kProfileTab = 4;
-
-}  // namespace
-
 WelderWorkspaceScreen::WelderWorkspaceScreen(AppController& controller, TabMaker otherTabs, QWidget* parent)
     : nav::TitledPage(QStringLiteral("Рабочий стол"), new QWidget, parent), _controller(controller) {
     setObjectName(QStringLiteral("workspace-screen"));
@@ -114,7 +108,7 @@ QWidget* WelderWorkspaceScreen::tabBody(int tab) const { return _pages->widget(t
 void WelderWorkspaceScreen::goToSignIn() {
     AppController& controller = _controller;
     if (Navigator* navigator = Navigator::of(this); navigator && navigator->currentPage() == this) navigator->pop();
-    controller.setNavigationIndex(kProfileTab);
+    controller.setNavigationIndex(MainTab::Profile);
 }
 
 QCoro::Task<> WelderWorkspaceScreen::_loadInitial() {

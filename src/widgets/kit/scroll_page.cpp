@@ -5,19 +5,6 @@
 
 namespace torvan::kit {
 
-QScrollArea* centredScrollArea(QWidget* content, const QString& objectName, QWidget* parent) {
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(content);
-    auto* scroll = new QScrollArea(parent);
-    scroll->setObjectName(objectName);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
-    return scroll;
-}
-
 QScrollArea* centredScrollArea(const QString& objectName, QWidget* parent) {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(objectName);
@@ -30,11 +17,19 @@ QScrollArea* centredScrollArea(const QString& objectName, QWidget* parent) {
     return scroll;
 }
 
+QScrollArea* centredScrollArea(QWidget* content, const QString& objectName, QWidget* parent) {
+    QScrollArea* scroll = centredScrollArea(objectName, parent);
+    placeCentred(scroll, content);
+    return scroll;
+}
+
 QWidget* centredContent(QScrollArea* area) {
-    QWidget* page = area->widget();
-    auto* content = new QWidget(page);
-    page->layout()->addWidget(content);
+    auto* content = new QWidget(area->widget());
+    content->setMaximumWidth(kContentWidth);
+    placeCentred(area, content);
     return content;
 }
+
+void placeCentred(QScrollArea* area, QWidget* content) { area->widget()->layout()->addWidget(content); }
 
 }  // namespace torvan::kit

@@ -87,7 +87,7 @@ void JournalTest::signedOutShowsTheHintThatLeadsToSignIn() {
     QCOMPARE(s.navigator.depth(), 2);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(s.navigator.depth(), 1);
-    QCOMPARE(s.rig.controller->navigationIndex(), 4);
+    QCOMPARE(s.rig.controller->navigationIndex(), MainTab::Profile);
 }
 
 void JournalTest::cardLooks_data() {

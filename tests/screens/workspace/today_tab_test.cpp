@@ -136,7 +136,7 @@ void TodayTabTest::signedOutShowsTheHint() {
     QTest::mouseClick(today->signInHint()->findChild<QAbstractButton*>(QStringLiteral("workspace-sign-in")),
                       Qt::LeftButton);
     QTRY_VERIFY(s.navigator.currentPage() != s.screen);
-    QCOMPARE(s.rig.controller->navigationIndex(), 4);
+    QCOMPARE(s.rig.controller->navigationIndex(), MainTab::Profile);
 }
 
 void TodayTabTest::tilesShowTheSums() {
@@ -193,7 +193,7 @@ void TodayTabTest::attentionAndEmptyLists() {
     // The documents row closes the workspace for the profile.
     QTest::mouseClick(s.today()->attention()->rows().at(1), Qt::LeftButton);
     QTRY_VERIFY(s.navigator.currentPage() != s.screen);
-    QCOMPARE(s.rig.controller->navigationIndex(), 4);
+    QCOMPARE(s.rig.controller->navigationIndex(), MainTab::Profile);
 }
 
 void TodayTabTest::malformedDashboardShowsWhatItCan() {
