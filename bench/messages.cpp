@@ -178,7 +178,7 @@ void newMessageAtTheBottom(benchmark::State& state) {
         rig.settle();
         state.ResumeTiming();
     }
-    state.counters["messages"] = double(rig.controller->messagesByConversation().value(kConversation).size());
+    state.counters["messages"] = double(rig.controller->messagesState(kConversation).items.size());
     state.counters["rows"] = double(screen->rows().size());
     QObject::disconnect(repaint);
 }

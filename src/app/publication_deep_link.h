@@ -3,10 +3,15 @@
 // shows it; a ring while loading, a failure view with "Повторить" otherwise.
 
 #include <QWidget>
+#include <qcorotask.h>
 
 namespace torvan {
 
 class AppController;
+
+namespace common {
+class ScreenLoad;
+}
 
 namespace kit {
 class LoadStateView;
@@ -22,8 +27,8 @@ public:
     PublicationDeepLink(AppController& controller, qint64 publicationId, QWidget* parent = nullptr);
 
     qint64 publicationId() const { return _publicationId; }
-    bool isLoading() const { return _loading; }
-    bool hasFailed() const { return _failed; }
+    bool isLoading() const;
+    bool hasFailed() const;
     // The publication page once the publication has arrived.
     QWidget* detail() const { return _detail; }
 
@@ -33,14 +38,13 @@ signals:
 
 private:
     void load();
+    QCoro::Task<> _open();
 
     AppController& _controller;
     qint64 _publicationId;
     kit::LoadStateView* _states;
+    common::ScreenLoad* _load;
     QWidget* _detail = nullptr;
-    quint64 _generation = 0;
-    bool _loading = false;
-    bool _failed = false;
 };
 
 }  // namespace app

@@ -47,12 +47,27 @@ void AppController::flushNotifications() {
 }
 
 QCoro::Task<> AppController::_trackLoad(LoadStatus* status, Areas areas, bool sessionBound,
-                                        std::function<QCoro::Task<>()> load, bool more) {
-    LoadRun run{.more = more, .notify = [this, areas] { _notify(areas); }, .current = {}};
+                                        std::function<QCoro::Task<>()> load, bool more,
+                                        std::function<bool()> current) {
+    LoadRun run{.more = more, .notify = [this, areas] { _notify(areas); }, .current = std::move(current)};
     if (sessionBound) {
-        run.current = [this, generation = _sessionGeneration] { return _isCurrentSession(generation); };
+        run.current = [this, generation = _sessionGeneration, newest = std::move(run.current)] {
+            return _isCurrentSession(generation) && (!newest || newest());
+        };
     }
     return runLoad(status, std::move(run), std::move(load));
+}
+
+QCoro::Task<> AppController::_fetchItems(QString path, JsonList* items, quint64 generation) {
+    const Json answer = co_await _api.getJson(path);
+    if (!_isCurrentSession(generation)) co_return;
+    *items = _mapList(json::at(answer, "items"));
+}
+
+const ListState<>& AppController::messagesState(qint64 conversationId) const {
+    static const ListState<> none;
+    const auto found = _messages.find(conversationId);
+    return found == _messages.end() ? none : found->second;
 }
 
 JsonList AppController::_mapList(const Json& value) {
@@ -79,7 +94,7 @@ bool AppController::isStaff() const {
 
 int AppController::unreadNotifications() const {
     int unread = 0;
-    for (const Json& entry : _notifications) {
+    for (const Json& entry : _notifications.items) {
         if (!json::isTrue(entry, "read")) ++unread;
     }
     return unread;

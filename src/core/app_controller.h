@@ -19,6 +19,7 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcController)
@@ -73,14 +74,18 @@ public:
     const ListState<>& feedState() const { return _feed; }
     const QMap<QString, JsonList>& publicationDirectories() const { return _publicationDirectories; }
     const JsonList& myPublications() const { return _myPublications; }
-    const JsonList& notifications() const { return _notifications; }
-    const JsonList& news() const { return _news; }
-    qint64 newsPage() const { return _newsPage; }
-    qint64 newsPages() const { return _newsPages; }
-    bool newsLoading() const { return _newsLoading; }
+    const JsonList& notifications() const { return _notifications.items; }
+    const ListState<>& notificationsState() const { return _notifications; }
+    const JsonList& news() const { return _news.items; }
+    const ListState<>& newsState() const { return _news; }
+    qint64 newsPage() const { return _news.page; }
+    qint64 newsPages() const { return _news.pages; }
+    // A first page, a reload or a next page is on its way.
+    bool newsLoading() const { return _news.busy(); }
     const std::optional<QString>& newsCategory() const { return _newsCategory; }
     const JsonList& communityUsers() const { return _communityUsers; }
-    const JsonList& conversations() const { return _conversations; }
+    const JsonList& conversations() const { return _conversations.items; }
+    const ListState<>& conversationsState() const { return _conversations; }
     const JsonList& myApplications() const { return _myApplications; }
     const QMap<qint64, JsonList>& vacancyApplications() const { return _vacancyApplications; }
     const JsonList& weldingDefects() const { return _defects.items; }
@@ -106,7 +111,9 @@ public:
     bool projectsLoading() const { return _projects.loading; }
     bool dashboardLoading() const { return _dashboard.loading; }
     bool workgroupsLoading() const { return _workgroups.loading; }
-    const QMap<qint64, JsonList>& messagesByConversation() const { return _messagesByConversation; }
+    const std::map<qint64, ListState<>>& messagesByConversation() const { return _messages; }
+    // The messages of one conversation; an empty state when none were loaded.
+    const ListState<>& messagesState(qint64 conversationId) const;
     const QMap<qint64, JsonList>& answersByQuestion() const { return _answersByQuestion; }
 
     // A user record and a token (an empty one too) are both held.
@@ -155,7 +162,8 @@ public:
     QCoro::Task<> loadAds();
     QCoro::Task<> loadMarketData();
 
-    // Community, conversations, notifications.
+    // Community, conversations, notifications. The list loads raise nothing:
+    // a failure stays in the list's state.
     QCoro::Task<> loadCommunity();
     QCoro::Task<> loadConversations();
     QCoro::Task<> loadNotifications();
@@ -181,8 +189,9 @@ public:
     QCoro::Task<> trackAdEvent(Json ad, QString event);
 
     // Conversations, messages, notifications (beyond the loaders above).
-    // loadMessages never raises: screens start it without waiting; the result
-    // tells an awaiting caller whether all went through. readAllNotifications
+    // loadMessages never raises: screens start it without waiting; a failed
+    // load stays in messagesState(); the result tells an awaiting caller
+    // whether all went through. readAllNotifications
     // raises when the marking fails, so the screen can say why.
     QCoro::Task<qint64> startConversation(qint64 userId);
     QCoro::Task<bool> loadMessages(qint64 conversationId);
@@ -353,9 +362,11 @@ private:
     // Records that `areas` changed; the emission follows at the next turn.
     void _notify(Areas areas);
     // Runs a list load through runLoad with the notification of `areas`;
-    // `sessionBound` drops the outcome of a load whose session has ended.
+    // `sessionBound` drops the outcome of a load whose session has ended, and
+    // `current`, when given, that of a load a later one has superseded.
     QCoro::Task<> _trackLoad(LoadStatus* status, Areas areas, bool sessionBound,
-                             std::function<QCoro::Task<>()> load, bool more = false);
+                             std::function<QCoro::Task<>()> load, bool more = false,
+                             std::function<bool()> current = {});
     void _enforceNavigationAccess();
     static JsonList _mapList(const Json& value);
     static qint64 _intValue(const Json& value, qint64 fallback);
@@ -401,14 +412,11 @@ private:
     ListState<> _feed;
     QMap<QString, JsonList> _publicationDirectories;
     JsonList _myPublications;
-    JsonList _notifications;
-    JsonList _news;
-    qint64 _newsPage = 1;
-    qint64 _newsPages = 1;
-    bool _newsLoading = false;
+    ListState<> _notifications;
+    ListState<> _news;
     std::optional<QString> _newsCategory;
     JsonList _communityUsers;
-    JsonList _conversations;
+    ListState<> _conversations;
     JsonList _myApplications;
     QMap<qint64, JsonList> _vacancyApplications;
     ListState<> _defects;
@@ -422,7 +430,8 @@ private:
     Json _workgroup = Json::object();
     Json _workgroupRoleCatalog = Json::object();
     Json _workgroupTypes = Json::object();
-    QMap<qint64, JsonList> _messagesByConversation;
+    // A map whose nodes stay put: a running load holds its conversation's state.
+    std::map<qint64, ListState<>> _messages;
     QMap<qint64, JsonList> _answersByQuestion;
 
     // Feed, news, publications: load generations and shared steps.
@@ -432,8 +441,11 @@ private:
     // One feed page: stores it unless a later load superseded it; a service
     // failure marks the client offline and is not raised.
     QCoro::Task<> _fetchFeedPage(bool refresh, qint64 page, qint64 previousPage, quint64 generation);
+    QCoro::Task<> _fetchNewsPage(QString path, bool append, qint64 page, quint64 generation);
     // The bodies of the list loads run by _trackLoad: each stores its answer
-    // unless the session that asked has ended.
+    // unless the session that asked has ended. _fetchItems stores the answer's
+    // "items" in `items`.
+    QCoro::Task<> _fetchItems(QString path, JsonList* items, quint64 generation);
     QCoro::Task<> _fetchWeldingRecords(QString path, quint64 generation);
     QCoro::Task<> _reloadWeldingRecords();
     QCoro::Task<> _fetchWelderDashboard(quint64 generation);

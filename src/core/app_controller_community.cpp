@@ -31,11 +31,11 @@ QCoro::Task<> AppController::loadCommunity() {
 QCoro::Task<> AppController::loadConversations() {
     if (!isSignedIn()) co_return;
     const quint64 generation = _sessionGeneration;
+    auto loading = _trackLoad(&_conversations, Area::Messages, true, [this, generation] {
+        return _fetchItems(QStringLiteral("/conversations"), &_conversations.items, generation);
+    });
     try {
-        const Json answer = co_await _api.getJson(QStringLiteral("/conversations"));
-        if (!_isCurrentSession(generation)) co_return;
-        _conversations = _mapList(json::at(answer, "items"));
-        _notify(Area::Messages);
+        co_await std::move(loading);
     } catch (const std::exception& e) {
         qCInfo(lcController) << "conversations not loaded:" << e.what();
     }
@@ -44,11 +44,11 @@ QCoro::Task<> AppController::loadConversations() {
 QCoro::Task<> AppController::loadNotifications() {
     if (!isSignedIn()) co_return;
     const quint64 generation = _sessionGeneration;
+    auto loading = _trackLoad(&_notifications, Area::Notifications, true, [this, generation] {
+        return _fetchItems(QStringLiteral("/notifications"), &_notifications.items, generation);
+    });
     try {
-        const Json answer = co_await _api.getJson(QStringLiteral("/notifications"));
-        if (!_isCurrentSession(generation)) co_return;
-        _notifications = _mapList(json::at(answer, "items"));
-        _notify(Area::Notifications);
+        co_await std::move(loading);
     } catch (const std::exception& e) {
         qCInfo(lcController) << "notifications not loaded:" << e.what();
     }

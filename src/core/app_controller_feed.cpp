@@ -138,44 +138,50 @@ QCoro::Task<> AppController::loadNews(bool append, std::optional<QString> catego
     const QString trimmed = category ? category->trimmed() : QString();
     const QString current = _newsCategory.value_or(QString());
     // A fresh load of another category replaces the running load; anything else waits its turn.
-    if (_newsLoading && (append || trimmed == current)) co_return;
-    if (append && (trimmed != current || _newsPage >= _newsPages)) co_return;
+    if (_news.busy() && (append || trimmed == current)) co_return;
+    if (append && (trimmed != current || !_news.hasMore())) co_return;
     const quint64 generation = ++_newsGeneration;
-    _newsLoading = true;
     if (!append) {
-        _news.clear();
+        _news.items.clear();
         _newsCategory = category ? std::optional<QString>(trimmed) : std::nullopt;
-        _newsPage = 1;
-        _newsPages = 1;
+        _news.page = 1;
+        _news.pages = 1;
+        // A next page still on its way belonged to the list replaced here.
+        _news.loadingMore = false;
     }
-    _notify(Area::News);
 
-    const qint64 page = append ? _newsPage + 1 : 1;
+    const qint64 page = append ? _news.page + 1 : 1;
     const QString path = QStringLiteral("/publications")
                          + json::queryString({{"type", QStringLiteral("news")},
                                               {"per_page", QStringLiteral("50")},
                                               {"page", QString::number(page)},
                                               {"category", trimmed}});
+    // A superseded load leaves the list and its flags to the newer one.
+    auto loading = _trackLoad(
+        &_news, Area::News, false,
+        [this, path, append, page, generation] { return _fetchNewsPage(path, append, page, generation); }, append,
+        [this, generation] { return generation == _newsGeneration; });
     try {
-        const Json answer = co_await _api.getJson(path);
-        if (generation != _newsGeneration) co_return;  // superseded: the newer load owns the list
-        JsonList items = _mapList(json::at(answer, "items"));
-        if (append) {
-            appendAll(_news, std::move(items));
-        } else {
-            _news = std::move(items);
-        }
-        const Json& pagination = json::at(answer, "pagination");
-        const Json none;
-        const bool paged = pagination.is_object();
-        _newsPage = _intValue(paged ? json::at(pagination, "page") : none, page);
-        _newsPages = _intValue(paged ? json::at(pagination, "pages") : none, _newsPage);
+        co_await std::move(loading);
     } catch (const std::exception& e) {
         qCInfo(lcController) << "news not loaded:" << e.what();
-        if (generation != _newsGeneration) co_return;
     }
-    _newsLoading = false;
-    _notify(Area::News);
+}
+
+QCoro::Task<> AppController::_fetchNewsPage(QString path, bool append, qint64 page, quint64 generation) {
+    const Json answer = co_await _api.getJson(path);
+    if (generation != _newsGeneration) co_return;
+    JsonList items = _mapList(json::at(answer, "items"));
+    if (append) {
+        appendAll(_news.items, std::move(items));
+    } else {
+        _news.items = std::move(items);
+    }
+    const Json& pagination = json::at(answer, "pagination");
+    const Json none;
+    const bool paged = pagination.is_object();
+    _news.page = _intValue(paged ? json::at(pagination, "page") : none, page);
+    _news.pages = _intValue(paged ? json::at(pagination, "pages") : none, _news.page);
 }
 
 }  // namespace torvan

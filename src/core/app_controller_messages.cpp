@@ -33,12 +33,14 @@ QCoro::Task<qint64> AppController::startConversation(qint64 userId) {
 QCoro::Task<bool> AppController::loadMessages(qint64 conversationId) {
     const quint64 generation = _sessionGeneration;
     const QString path = conversationPath(conversationId);
+    ListState<>* messages = &_messages[conversationId];
+    auto loading = _trackLoad(messages, Area::Messages, true, [this, path, messages, generation] {
+        return _fetchItems(path + QStringLiteral("/messages"), &messages->items, generation);
+    });
     try {
-        const Json answer = co_await _api.getJson(path + QStringLiteral("/messages"));
+        co_await std::move(loading);
         if (!_isCurrentSession(generation)) co_return false;
-        _messagesByConversation.insert(conversationId, _mapList(json::at(answer, "items")));
         // Shown before the read report, which may fail on its own.
-        _notify(Area::Messages);
         co_await _api.postJson(path + QStringLiteral("/read"));
         co_return true;
     } catch (const std::exception& e) {
@@ -57,7 +59,7 @@ QCoro::Task<> AppController::sendMessage(qint64 conversationId, QString body) {
                                                std::move(request));
     Json message = messageOf(answer);
     if (!_isCurrentSession(generation)) co_return;
-    _messagesByConversation[conversationId].push_back(std::move(message));
+    _messages[conversationId].items.push_back(std::move(message));
     _notify(Area::Messages);
     co_await loadConversations();
 }
@@ -69,7 +71,7 @@ QCoro::Task<> AppController::sendMessageAttachment(qint64 conversationId, QStrin
                                              filePath);
     Json message = messageOf(answer);
     if (!_isCurrentSession(generation)) co_return;
-    _messagesByConversation[conversationId].push_back(std::move(message));
+    _messages[conversationId].items.push_back(std::move(message));
     _notify(Area::Messages);
     co_await loadConversations();
 }

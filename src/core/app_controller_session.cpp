@@ -138,8 +138,8 @@ void AppController::_clearUserData() {
     _myPublications.clear();
     _myApplications.clear();
     _vacancyApplications.clear();
-    _notifications.clear();
-    _conversations.clear();
+    _notifications = {};
+    _conversations = {};
     _records = {};
     _recordsKind.clear();
     _recordsSearch.clear();
@@ -150,7 +150,7 @@ void AppController::_clearUserData() {
     _workgroup = Json::object();
     _workgroupRoleCatalog = Json::object();
     _workgroupTypes = Json::object();
-    _messagesByConversation.clear();
+    _messages.clear();
 }
 
 QCoro::Task<bool> AppController::refreshAccountVerification() {

@@ -47,8 +47,8 @@ QString everything(const AppController& c) {
     for (const Json* value : {&c.welderDashboard(), &c.workgroup(), &c.workgroupRoleCatalog(), &c.workgroupTypes()}) {
         all.push_back(*value);
     }
-    for (const JsonList& messages : c.messagesByConversation()) {
-        for (const Json& entry : messages) all.push_back(entry);
+    for (const auto& [conversation, messages] : c.messagesByConversation()) {
+        for (const Json& entry : messages.items) all.push_back(entry);
     }
     for (const JsonList& applications : c.vacancyApplications()) {
         for (const Json& entry : applications) all.push_back(entry);

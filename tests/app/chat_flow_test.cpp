@@ -85,12 +85,17 @@ void ChatFlowTest::writeToAMemberAndSendTextAndPhoto() {
     QVERIFY(qobject_cast<ImageAttachment*>(chat->rows()[1]->bubble()->attachmentViews().value(0)));
     QTRY_VERIFY(!chat->isUploading());
 
+    // Each POST's target and JSON body: the recipient and the text as typed.
     QStringList posted;
     for (const auto& request : s.rig.service.requests()) {
-        if (request.method == "POST") posted << QString::fromUtf8(request.target);
+        if (request.method != "POST") continue;
+        const bool json = request.header("Content-Type").startsWith("application/json");
+        posted << QString::fromUtf8(request.target) + (json ? u' ' + bodyText(request) : QString());
     }
-    QCOMPARE(posted, QStringList({"/api/conversations", "/api/conversations/44/read", "/api/conversations/44/messages",
-                                  "/api/conversations/44/attachments"}));
+    const QStringList expected{"/api/conversations " + dump(R"({"user_id":5})"), "/api/conversations/44/read",
+                               "/api/conversations/44/messages " + dump(R"({"body":"Здравствуйте!"})"),
+                               "/api/conversations/44/attachments"};
+    QCOMPARE(posted, expected);
     const auto upload = s.rig.service.requestsTo(QStringLiteral("/api/conversations/44/attachments")).first();
     QCOMPARE(upload.parts.size(), 1);
     QVERIFY(upload.parts[0].fileName().value_or(QString()).contains(QStringLiteral("14.png")));

@@ -64,8 +64,8 @@ private slots:
     void startUpEndsAndTheShellReplacesTheSplash();
     void feedRefreshEndsAndTheOfflineMarkFollows_data() { addFaultRows(); }
     void feedRefreshEndsAndTheOfflineMarkFollows();
-    void newsLoadEndsAndRefreshShowsTheNews_data() { addFaultRows(); }
-    void newsLoadEndsAndRefreshShowsTheNews();
+    void newsLoadShowsItsFailureAndRetryShowsTheNews_data() { addFaultRows(); }
+    void newsLoadShowsItsFailureAndRetryShowsTheNews();
     void questionsRefreshEndsAndKeepsTheList_data() { addFaultRows(); }
     void questionsRefreshEndsAndKeepsTheList();
     void publicationLinkShowsTheFailureAndRetries_data() { addFaultRows(); }
@@ -131,8 +131,9 @@ void ServiceFaultsTest::feedRefreshEndsAndTheOfflineMarkFollows() {
     QVERIFY(!s.controller().offline());
 }
 
-void ServiceFaultsTest::newsLoadEndsAndRefreshShowsTheNews() {
+void ServiceFaultsTest::newsLoadShowsItsFailureAndRetryShowsTheNews() {
     QFETCH(Fault, fault);
+    QFETCH(QString, shown);
     ControllerRig rig;
     injectFault(rig, fault, "GET", kNewsTarget);
     Navigator navigator;
@@ -145,16 +146,30 @@ void ServiceFaultsTest::newsLoadEndsAndRefreshShowsTheNews() {
     rig.controller->flushNotifications();
     QCOMPARE(states->state(), LoadStateView::State::Loading);
 
-    // A failed load shows the category's empty look, never a ring for good.
+    // A failed load shows its failure and "Повторить", never a ring for good.
     QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->newsLoading(), 5000);
     rig.controller->flushNotifications();
-    QCOMPARE(states->state(), LoadStateView::State::Empty);
-    QVERIFY(findNamed<QWidget>(news, "news-empty")->isVisible());
+    QCOMPARE(states->state(), LoadStateView::State::Error);
+    QCOMPARE(states->errorMessage(), shown);
+    QVERIFY(!findNamed<QWidget>(news, "news-empty")->isVisible());
+    auto* retry = states->errorView()->retryButton();
+    QVERIFY(retry->isVisible() && retry->isEnabled());
 
     healFault(rig, "GET", kNewsTarget, page({record(7, "news", "Выставка в Москве")}));
-    findNamed<kit::PullToRefresh>(news, "news-refresh")->refresh();
+    QTest::mouseClick(retry, Qt::LeftButton);
     QTRY_COMPARE(states->state(), LoadStateView::State::Content);
     QCOMPARE(titles(news->list()->cards()), QStringList{"Выставка в Москве"});
+
+    // A pull reloads from page 1: its failure shows the same way, the next pull the news.
+    injectFault(rig, fault, "GET", kNewsTarget);
+    auto* refresh = findNamed<kit::PullToRefresh>(news, "news-refresh");
+    refresh->refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(!refresh->isRefreshing(), 5000);
+    rig.controller->flushNotifications();
+    QCOMPARE(states->state(), LoadStateView::State::Error);
+    healFault(rig, "GET", kNewsTarget, page({record(8, "news", "Новый ГОСТ")}));
+    refresh->refresh();
+    QTRY_COMPARE(titles(news->list()->cards()), QStringList{"Новый ГОСТ"});
 }
 
 void ServiceFaultsTest::questionsRefreshEndsAndKeepsTheList() {

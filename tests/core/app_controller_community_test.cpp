@@ -36,7 +36,7 @@ private slots:
     void conversationWithoutIdIsMalformed();
     void messagesAreStoredThenReportedRead();
     void messagesStayShownWhenReadReportFails();
-    void failedMessagesLoadKeepsTheList();
+    void failedMessagesLoadKeepsTheListAndItsError();
     void messagesOfPreviousUserAreDropped();
     void sentMessageIsTrimmedAndAppended();
     void failedSendAppendsNothing();
@@ -86,7 +86,7 @@ void AppControllerCommunityTest::messagesAreStoredThenReportedRead() {
     QCOMPARE(read.method, QByteArray("POST"));
     QVERIFY(read.body.isEmpty());
     QVERIFY(!read.hasHeader("content-type"));
-    QCOMPARE(dump(rig.controller->messagesByConversation().value(44)),
+    QCOMPARE(dump(rig.controller->messagesState(44).items),
              dump(R"([{"id":1,"sender_id":9,"body":"Привет"}])"));
     QVERIFY(spy.size() >= 1);
 }
@@ -97,14 +97,14 @@ void AppControllerCommunityTest::messagesStayShownWhenReadReportFails() {
     rig.script.answer("POST", "/api/conversations/44/read", jsonAnswer(Json{{"message", "Сбой"}}, 500));
     std::size_t shownAtNotification = 0;
     connect(rig.controller.get(), &AppController::changed, this, [&] {
-        shownAtNotification = rig.controller->messagesByConversation().value(44).size();
+        shownAtNotification = rig.controller->messagesState(44).items.size();
     });
     QVERIFY(!runTask(rig.controller->loadMessages(44)));  // raises nothing
     QCOMPARE(shownAtNotification, std::size_t(1));
-    QCOMPARE(rig.controller->messagesByConversation().value(44).size(), std::size_t(1));
+    QCOMPARE(rig.controller->messagesState(44).items.size(), std::size_t(1));
 }
 
-void AppControllerCommunityTest::failedMessagesLoadKeepsTheList() {
+void AppControllerCommunityTest::failedMessagesLoadKeepsTheListAndItsError() {
     ControllerRig rig;
     signInForChat(rig);
     runTask(rig.controller->loadMessages(44));
@@ -114,9 +114,17 @@ void AppControllerCommunityTest::failedMessagesLoadKeepsTheList() {
     QSignalSpy spy(rig.controller.get(), &AppController::changed);
     QVERIFY(!runTask(rig.controller->loadMessages(44)));
     QCOMPARE(rig.requestTargets(), QStringList({"/api/conversations/44/messages"}));
-    QCOMPARE(rig.controller->messagesByConversation().value(44).size(), std::size_t(1));
+    QCOMPARE(rig.controller->messagesState(44).items.size(), std::size_t(1));
+    // The failure stays in the state, for the chat to show.
+    QCOMPARE(rig.controller->messagesState(44).error, std::optional<QString>(QStringLiteral("Сбой")));
+    QVERIFY(!rig.controller->messagesState(44).busy());
     rig.controller->flushNotifications();
-    QCOMPARE(spy.size(), 0);
+    QVERIFY(spy.size() >= 1);
+    // The next good load clears it.
+    rig.script.answer("GET", "/api/conversations/44/messages", jsonAnswer(listOf({Json{{"id", 1}}, Json{{"id", 2}}})));
+    QVERIFY(runTask(rig.controller->loadMessages(44)));
+    QVERIFY(!rig.controller->messagesState(44).error);
+    QCOMPARE(rig.controller->messagesState(44).items.size(), std::size_t(2));
 }
 
 void AppControllerCommunityTest::messagesOfPreviousUserAreDropped() {
@@ -127,7 +135,7 @@ void AppControllerCommunityTest::messagesOfPreviousUserAreDropped() {
     auto load = rig.controller->loadMessages(44);
     runTask(rig.controller->logout());
     QVERIFY(!runTask(std::move(load)));
-    QVERIFY(rig.controller->messagesByConversation().isEmpty());
+    QVERIFY(rig.controller->messagesByConversation().empty());
     QVERIFY(rig.service.requestsTo("/api/conversations/44/read").isEmpty());
 }
 
@@ -145,7 +153,7 @@ void AppControllerCommunityTest::sentMessageIsTrimmedAndAppended() {
     QCOMPARE(rig.service.requests().first().body, QByteArray(R"({"body":"Добрый день"})"));
     QCOMPARE(rig.requestTargets(), QStringList({"/api/conversations/44/messages", "/api/conversations"}));
     // The never-loaded chat now holds the one sent message, shown before the list changes.
-    QCOMPARE(dump(rig.controller->messagesByConversation().value(44)),
+    QCOMPARE(dump(rig.controller->messagesState(44).items),
              dump(R"([{"id":2,"sender_id":3,"body":"Добрый день"}])"));
     QCOMPARE(conversationsAtFirstNotification, std::size_t(1));  // still the list from sign-in
     QCOMPARE(dump(rig.controller->conversations()), dump(R"([{"id":44,"unread_count":0},{"id":4}])"));
@@ -158,7 +166,7 @@ void AppControllerCommunityTest::failedSendAppendsNothing() {
     QVERIFY_THROWS_EXCEPTION(ApiException, runTask(rig.controller->sendMessage(44, QStringLiteral("текст"))));
     rig.script.answer("POST", "/api/conversations/44/messages", jsonAnswer(Json{{"message", "не объект"}}));
     QVERIFY_THROWS_EXCEPTION(ApiException, runTask(rig.controller->sendMessage(44, QStringLiteral("текст"))));
-    QVERIFY(rig.controller->messagesByConversation().isEmpty());
+    QVERIFY(rig.controller->messagesByConversation().empty());
     QCOMPARE(rig.requestTargets(), QStringList({"/api/conversations/44/messages", "/api/conversations/44/messages"}));
 }
 
@@ -178,8 +186,8 @@ void AppControllerCommunityTest::attachmentIsUploadedAndAppended() {
     const auto& upload = rig.service.requests().first();
     QCOMPARE(upload.parts.size(), 1);
     QCOMPARE(upload.parts.first().body, QByteArray("%PDF"));
-    QCOMPARE(rig.controller->messagesByConversation().value(44).size(), std::size_t(2));
-    QCOMPARE(json::integer(rig.controller->messagesByConversation().value(44).back(), "id"), 3);
+    QCOMPARE(rig.controller->messagesState(44).items.size(), std::size_t(2));
+    QCOMPARE(json::integer(rig.controller->messagesState(44).items.back(), "id"), 3);
 }
 
 void AppControllerCommunityTest::readAllReloadsNotifications() {

@@ -5,6 +5,7 @@
 #include "core/app_controller.h"
 #include "core/preferences.h"
 #include "support/fake_service.h"
+#include "support/in_flight.h"
 #include "support/json_compare.h"
 #include "support/run_task.h"
 
@@ -122,6 +123,11 @@ struct ControllerRig {
     }
     ControllerRig(const ControllerRig&) = delete;
     ControllerRig& operator=(const ControllerRig&) = delete;
+
+    // Exchanges on the wire right now: a request just started counts at once,
+    // before the service has recorded it. Checked right after an action that
+    // must send nothing.
+    int onTheWire() const { return exchangesInFlight(&controller->api()); }
 
     QStringList requestTargets() const {
         QStringList targets;

@@ -8,6 +8,7 @@
 #include "widgets/common/action_runner.h"
 #include "widgets/common/app_message.h"
 #include "widgets/common/empty_state.h"
+#include "widgets/common/screen_load.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/bottom_sheet.h"
 #include "widgets/kit/button.h"
@@ -102,6 +103,17 @@ AdminScreen::AdminScreen(AppController& controller, QWidget* parent)
     _states->setObjectName(QStringLiteral("admin-states"));
     _states->setFillsSpace(true);
     outer->addWidget(_states);
+    _load = new common::ScreenLoad(this, _states);
+    _load->setErrorView([](const ApiException& failure) {
+        // A refusal of the service is "no access"; anything else failed to load.
+        const bool refused = failure.statusCode == 401 || failure.statusCode == 403;
+        auto* placeholder = new EmptyState(refused ? QStringLiteral("lock") : QStringLiteral("cloud_off"),
+                                           refused ? QStringLiteral("Нет доступа")
+                                                   : QStringLiteral("Не удалось загрузить данные"),
+                                           failure.message);
+        placeholder->setObjectName(QStringLiteral("admin-placeholder"));
+        return placeholder;
+    });
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("admin-content"));
@@ -160,68 +172,34 @@ AdminScreen::AdminScreen(AppController& controller, QWidget* parent)
 
     _buildDecisions();
     _syncUsers();
-    _render();
+    _states->showLoading();
     async::spawn(this, load());
 }
 
 QCoro::Task<> AdminScreen::load() {
-    QPointer<AdminScreen> self(this);
-    const quint64 generation = ++_generation;
     if (!_controller.isStaff()) {
-        _loading = false;
-        _error = kStaffOnly;
-        _errorTitle = QStringLiteral("Нет доступа");
-        _errorIcon = QStringLiteral("lock");
-        _render();
+        _load->fail(ApiException(kStaffOnly, 403));
         co_return;
     }
-    _loading = true;
-    _error.reset();
-    _render();
-
-    std::optional<Json> overview;
-    std::optional<ApiException> failure;
-    try {
-        auto loading = _controller.loadAdminOverview();
-        overview = co_await std::move(loading);
-    } catch (const ApiException& e) {
-        failure = e;
-    } catch (...) {
-        failure = ApiException(ApiException::kMalformedAnswer);
-    }
-    if (!self || self->_generation != generation) co_return;
-    _loading = false;
-    if (overview) {
-        _statsRecord = json::object(*overview, "stats");
-        _users = json::mapList(json::at(*overview, "users"));
-        const Json verifications = json::object(*overview, "verifications");
-        _competencyRecords = json::mapList(json::at(verifications, "competencies"));
-        _disputeRecords = json::mapList(json::at(verifications, "disputes"));
-        _stats->setStats(_statsRecord);
-        _buildDecisions();
-        _syncUsers();
-    } else {
-        _error = failure->message;
-        // A refusal of the service is "no access"; anything else failed to load.
-        const bool refused = failure->statusCode == 401 || failure->statusCode == 403;
-        _errorTitle = refused ? QStringLiteral("Нет доступа") : QStringLiteral("Не удалось загрузить данные");
-        _errorIcon = refused ? QStringLiteral("lock") : QStringLiteral("cloud_off");
-    }
-    _render();
+    auto loading = _load->run([this] { return _controller.loadAdminOverview(); },
+                              [this](Json overview) { _showOverview(overview); });
+    co_await std::move(loading);
 }
 
-void AdminScreen::_render() {
-    if (_loading) {
-        _states->showLoading();
-    } else if (_error) {
-        auto* placeholder = new EmptyState(_errorIcon, _errorTitle, *_error);
-        placeholder->setObjectName(QStringLiteral("admin-placeholder"));
-        _states->setErrorView(placeholder);
-        _states->showError(*_error);
-    } else {
-        _states->showContent();
-    }
+void AdminScreen::_showOverview(const Json& overview) {
+    _statsRecord = json::object(overview, "stats");
+    _users = json::mapList(json::at(overview, "users"));
+    const Json verifications = json::object(overview, "verifications");
+    _competencyRecords = json::mapList(json::at(verifications, "competencies"));
+    _disputeRecords = json::mapList(json::at(verifications, "disputes"));
+    _stats->setStats(_statsRecord);
+    _buildDecisions();
+    _syncUsers();
 }
+
+bool AdminScreen::loading() const { return _load->loading(); }
+
+std::optional<QString> AdminScreen::error() const { return _load->error(); }
 
 EmptyState* AdminScreen::placeholder() const {
     if (_states->state() != kit::LoadStateView::State::Error) return nullptr;

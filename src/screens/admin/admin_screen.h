@@ -24,7 +24,8 @@ class EmptyState;
 
 namespace common {
 class ActionRunner;
-}
+class ScreenLoad;
+}  // namespace common
 
 namespace kit {
 class Label;
@@ -56,8 +57,8 @@ public:
     // Asks for the status in a sheet and, for a decision, for the resolution.
     QCoro::Task<> reviewDispute(Json dispute);
 
-    bool loading() const { return _loading; }
-    const std::optional<QString>& error() const { return _error; }
+    bool loading() const;
+    std::optional<QString> error() const;
     kit::LoadStateView* states() const { return _states; }
     // The placeholder of a refusal or a failed load, while one shows.
     EmptyState* placeholder() const;
@@ -72,13 +73,14 @@ public:
     kit::BottomSheet* disputeSheet() const { return _sheet; }
 
 private:
-    void _render();
+    void _showOverview(const Json& overview);
     void _buildDecisions();
     void _syncUsers();
     bool _passesFilter(const Json& user) const;
 
     AppController& _controller;
     kit::LoadStateView* _states;
+    common::ScreenLoad* _load;
     StatGrid* _stats;
     QWidget* _disputesBox;
     QVBoxLayout* _disputes;
@@ -91,15 +93,10 @@ private:
     QPointer<kit::BottomSheet> _sheet;
     common::ActionRunner* _decisions;  // one decision at a time, its failure shown
 
-    bool _loading = true;
-    std::optional<QString> _error;
-    QString _errorTitle;
-    QString _errorIcon;
     Json _statsRecord = Json::object();
     JsonList _users;
     JsonList _competencyRecords;
     JsonList _disputeRecords;
-    quint64 _generation = 0;
 };
 
 }  // namespace admin

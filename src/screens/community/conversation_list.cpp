@@ -1,6 +1,7 @@
 #include "screens/community/conversation_list.h"
 
 #include "core/app_controller.h"
+#include "core/async.h"
 #include "screens/community/community_values.h"
 #include "widgets/common/area_subscription.h"
 #include "widgets/common/empty_state.h"
@@ -8,6 +9,7 @@
 #include "widgets/kit/badge.h"
 #include "widgets/kit/keyed_list.h"
 #include "widgets/kit/label.h"
+#include "widgets/kit/load_state_view.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/row_column.h"
 #include "widgets/kit/scroll_page.h"
@@ -78,9 +80,15 @@ ConversationList::ConversationList(AppController& controller, QWidget* parent)
                                 std::nullopt, this);
     _signedOut->setObjectName(QStringLiteral("conversations-signed-out"));
     layout->addWidget(_signedOut);
-    _empty = new EmptyState(QStringLiteral("forum"), QStringLiteral("Диалогов пока нет"), std::nullopt, this);
+    _states = new kit::LoadStateView(this);
+    _states->setObjectName(QStringLiteral("conversations-states"));
+    _states->setFillsSpace(true);
+    connect(_states, &kit::LoadStateView::retryRequested, this,
+            [&controller] { async::spawn(&controller, controller.loadConversations()); });
+    layout->addWidget(_states);
+    _empty = new EmptyState(QStringLiteral("forum"), QStringLiteral("Диалогов пока нет"), std::nullopt, _states);
     _empty->setObjectName(QStringLiteral("conversations-empty"));
-    layout->addWidget(_empty);
+    _states->setEmptyView(_empty);
 
     auto* content = new QWidget;
     content->setMaximumWidth(720);
@@ -91,10 +99,10 @@ ConversationList::ConversationList(AppController& controller, QWidget* parent)
     column->addWidget(_column);
     column->addStretch(1);
     auto* scroll = kit::centredScrollArea(content, QStringLiteral("conversations-scroll"));
-    _refresh = new kit::PullToRefresh(scroll, this);
+    _refresh = new kit::PullToRefresh(scroll, _states);
     _refresh->setObjectName(QStringLiteral("conversations-refresh"));
     _refresh->setOnRefresh([&controller] { return controller.loadConversations(); });
-    layout->addWidget(_refresh);
+    _states->setContent(_refresh);
 
     _rows = new kit::KeyedList<ConversationRow, Json>(
         _column, [&controller]() -> const JsonList& { return controller.conversations(); }, kit::recordId,
@@ -112,11 +120,10 @@ QList<ConversationRow*> ConversationList::rows() const { return _rows->rows(); }
 
 void ConversationList::sync() {
     const bool signedIn = _controller.isSignedIn();
-    const bool none = _controller.conversations().empty();
     _signedOut->setVisible(!signedIn);
-    _empty->setVisible(signedIn && none);
-    _refresh->setVisible(signedIn && !none);
+    _states->setVisible(signedIn);
     _rows->sync();
+    _states->showList(_controller.conversationsState(), _controller.conversations().empty());
 }
 
 }  // namespace torvan::community

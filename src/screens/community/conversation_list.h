@@ -1,8 +1,8 @@
 #pragma once
 // The signed-in user's conversations: a sign-in hint when nobody is signed
-// in, "Диалогов пока нет" for none (neither can be pulled), else a card per
-// conversation in the controller's order; pulling reloads them. A card opens
-// its chat.
+// in, "Диалогов пока нет" for none (neither can be pulled), a failed load
+// with none held as its error and "Повторить", else a card per conversation
+// in the controller's order; pulling reloads them. A card opens its chat.
 
 #include "core/json.h"
 #include "widgets/kit/card.h"
@@ -19,6 +19,7 @@ class LetterAvatar;
 
 namespace kit {
 class Badge;
+class LoadStateView;
 class PullToRefresh;
 class RowColumn;
 template <class Row, class Item>
@@ -55,6 +56,7 @@ public:
     QList<ConversationRow*> rows() const;
     EmptyState* signedOutState() const { return _signedOut; }
     EmptyState* emptyState() const { return _empty; }
+    kit::LoadStateView* states() const { return _states; }
     kit::PullToRefresh* refreshArea() const { return _refresh; }
 
 private:
@@ -62,6 +64,7 @@ private:
 
     AppController& _controller;
     EmptyState* _signedOut;
+    kit::LoadStateView* _states;
     EmptyState* _empty;
     kit::PullToRefresh* _refresh;
     kit::RowColumn* _column;

@@ -1,12 +1,12 @@
 #include "screens/entertainment/entertainment_screen.h"
 
-#include "core/api_exception.h"
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "screens/entertainment/calendar_tab.h"
 #include "screens/entertainment/entertainment_values.h"
 #include "screens/entertainment/horoscope_tab.h"
 #include "widgets/common/app_message.h"
+#include "widgets/common/screen_load.h"
 #include "widgets/kit/load_state_view.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/scroll_page.h"
@@ -46,9 +46,11 @@ EntertainmentScreen::EntertainmentScreen(AppController& controller, QWidget* par
     _states = new kit::LoadStateView(body());
     _states->setObjectName(QStringLiteral("entertainment-states"));
     _states->setFillsSpace(true);
-    _states->setErrorView(new kit::ErrorView(QStringLiteral("cloud_off")));
-    connect(_states, &kit::LoadStateView::retryRequested, this, [this] { _reload(); });
     layout->addWidget(_states, 1);
+    // The answer on show stays while the next month loads and when it fails.
+    _load = new common::ScreenLoad(this, _states);
+    _load->setKeepsContent(true);
+    _load->setRetry([this] { _reload(); });
 
     _calendar = new CalendarTab;
     _calendar->setMaximumWidth(kContentWidth);
@@ -73,7 +75,6 @@ EntertainmentScreen::EntertainmentScreen(AppController& controller, QWidget* par
     connect(_calendar, &CalendarTab::today, this, &EntertainmentScreen::selectToday);
     connect(_calendar, &CalendarTab::dateSelected, this, &EntertainmentScreen::selectDate);
     connect(_horoscope, &HoroscopeTab::signSelected, this, &EntertainmentScreen::selectSign);
-    _render();
 }
 
 void EntertainmentScreen::showEvent(QShowEvent* event) {
@@ -91,47 +92,33 @@ void EntertainmentScreen::_reload() { async::spawn(this, load()); }
 
 QCoro::Task<> EntertainmentScreen::load() {
     QPointer<EntertainmentScreen> self(this);
-    const quint64 generation = ++_generation;
-    _loading = true;
-    _error.reset();
-    _render();
-
     const QString path = QStringLiteral("/entertainment")
                          + json::queryString({{"date", dateKey(_today())},
                                               {"month", _month.toString(QStringLiteral("yyyy-MM"))},
                                               {"sign", _sign, true}});
-    std::optional<Json> answer;
-    QString failure;
-    try {
-        auto request = _controller.api().getJson(path);
-        answer = co_await std::move(request);
-    } catch (const ApiException& e) {
-        failure = e.message;
-    } catch (...) {
-        failure = ApiException::kMalformedAnswer;
-    }
-    // Gone, or overtaken by a later load: that one shows its own outcome.
-    if (!self || self->_generation != generation) co_return;
-    _loading = false;
-    const QDate today = _today();
-    if (answer) {
-        _data = std::move(*answer);
-        _shownMonth = _month;
-        _shownSelected = _selected;
-        _calendar->setData(*_data, _selected, today);
-        _horoscope->setData(*_data, _sign, today);
-    } else {
-        _error = failure;
-        if (_data) {
-            // The answer on show stays: so do its month and its day.
-            _month = _shownMonth;
-            _selected = _shownSelected;
-            _calendar->setSelectedDate(_selected);
-            common::showAppMessage(this, failure, true);
-        }
-    }
-    _render();
+    auto loading = _load->run([this, path] { return _controller.api().getJson(path); },
+                              [this](Json answer) { _show(std::move(answer)); });
+    const common::ScreenLoad::Outcome outcome = co_await std::move(loading);
+    if (!self || outcome != common::ScreenLoad::Outcome::Failed || !_data) co_return;
+    // The answer on show stays: so do its month and its day.
+    _month = _shownMonth;
+    _selected = _shownSelected;
+    _calendar->setSelectedDate(_selected);
+    common::showAppMessage(this, _load->error().value_or(QString()), true);
 }
+
+void EntertainmentScreen::_show(Json answer) {
+    const QDate today = _today();
+    _data = std::move(answer);
+    _shownMonth = _month;
+    _shownSelected = _selected;
+    _calendar->setData(*_data, _selected, today);
+    _horoscope->setData(*_data, _sign, today);
+}
+
+bool EntertainmentScreen::loading() const { return _load->loading(); }
+
+std::optional<QString> EntertainmentScreen::error() const { return _load->error(); }
 
 void EntertainmentScreen::shiftMonth(int step) {
     _month = _month.addMonths(step);
@@ -159,16 +146,6 @@ void EntertainmentScreen::selectDate(const QString& date) {
 void EntertainmentScreen::selectSign(const QString& key) {
     _sign = key;
     _horoscope->setSign(key);
-}
-
-void EntertainmentScreen::_render() {
-    if (_data) {
-        _states->showContent();
-    } else if (_error) {
-        _states->showError(*_error);
-    } else {
-        _states->showLoading();
-    }
 }
 
 }  // namespace torvan::entertainment

@@ -20,6 +20,10 @@ namespace torvan {
 
 class AppController;
 
+namespace common {
+class ScreenLoad;
+}
+
 namespace kit {
 class LoadStateView;
 class PullToRefresh;
@@ -50,8 +54,8 @@ public:
     QDate month() const { return _month; }
     QDate selectedDate() const { return _selected; }
     QString sign() const { return _sign; }
-    bool loading() const { return _loading; }
-    const std::optional<QString>& error() const { return _error; }
+    bool loading() const;
+    std::optional<QString> error() const;
     const std::optional<Json>& data() const { return _data; }
 
     kit::TabBar* tabBar() const { return _tabs; }
@@ -65,13 +69,14 @@ protected:
 
 private:
     QDate _today() const;
-    void _render();
+    void _show(Json answer);
     void _reload();
 
     AppController& _controller;
     kit::TabBar* _tabs;
     QStackedWidget* _pages;
     kit::LoadStateView* _states;
+    common::ScreenLoad* _load;
     CalendarTab* _calendar;
     HoroscopeTab* _horoscope;
     kit::PullToRefresh* _calendarRefresh;
@@ -84,10 +89,7 @@ private:
     QDate _shownSelected;
     std::optional<Json> _data;
     QString _sign = QStringLiteral("aries");
-    std::optional<QString> _error;
-    bool _loading = false;
     bool _started = false;
-    quint64 _generation = 0;
 };
 
 }  // namespace entertainment

@@ -9,6 +9,7 @@
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/keyed_list.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/load_state_view.h"
 #include "widgets/kit/row_column.h"
 #include "widgets/kit/text_field.h"
 
@@ -42,9 +43,14 @@ MessagesScreen::MessagesScreen(AppController& controller, qint64 conversationId,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    _empty = new EmptyState(QStringLiteral("forum"), QStringLiteral("Начните диалог"), std::nullopt, body());
+    _states = new kit::LoadStateView(body());
+    _states->setObjectName(QStringLiteral("messages-states"));
+    _states->setFillsSpace(true);
+    connect(_states, &kit::LoadStateView::retryRequested, this, [this] { _load(); });
+    layout->addWidget(_states, 1);
+    _empty = new EmptyState(QStringLiteral("forum"), QStringLiteral("Начните диалог"), std::nullopt, _states);
     _empty->setObjectName(QStringLiteral("messages-empty"));
-    layout->addWidget(_empty, 1);
+    _states->setEmptyView(_empty);
 
     // The rows stand on the bottom of the view: a stretch above takes the rest.
     auto* page = new QWidget;
@@ -60,12 +66,12 @@ MessagesScreen::MessagesScreen(AppController& controller, qint64 conversationId,
     _column->setObjectName(QStringLiteral("messages-column"));
     _column->setSpacing(8);
     column->addWidget(_column);
-    _scroll = new QScrollArea(body());
+    _scroll = new QScrollArea(_states);
     _scroll->setObjectName(QStringLiteral("messages-scroll"));
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidget(page);
-    layout->addWidget(_scroll, 1);
+    _states->setContent(_scroll);
 
     _rows = new kit::KeyedList<MessageRow, Json>(
         _column, [this]() -> const JsonList& { return _messages(); }, kit::recordId,
@@ -112,8 +118,12 @@ MessagesScreen::MessagesScreen(AppController& controller, qint64 conversationId,
 
     common::AreaSubscription::subscribe(this, controller, Areas(Area::Messages) | Area::Session, [this] { sync(); });
     sync();
-    // Its failure leaves the list as it is and shows nothing.
-    async::spawn(this, async::discard(controller.loadMessages(conversationId)));
+    _load();
+}
+
+void MessagesScreen::_load() {
+    // A failure stays in the conversation's state, which sync() shows.
+    async::spawn(this, async::discard(_controller.loadMessages(_conversationId)));
 }
 
 QList<MessageRow*> MessagesScreen::rows() const { return _rows->rows(); }
@@ -121,12 +131,7 @@ bool MessagesScreen::isBuilding() const { return _rows->isBuilding(); }
 bool MessagesScreen::isSending() const { return _sending->busy(); }
 bool MessagesScreen::isUploading() const { return _uploading->busy(); }
 
-const JsonList& MessagesScreen::_messages() const {
-    static const JsonList none;
-    const auto& all = _controller.messagesByConversation();
-    const auto found = all.constFind(_conversationId);
-    return found == all.cend() ? none : *found;
-}
+const JsonList& MessagesScreen::_messages() const { return _controller.messagesState(_conversationId).items; }
 
 bool MessagesScreen::_isOwn(const Json& message) const {
     const auto& user = _controller.user();
@@ -134,9 +139,7 @@ bool MessagesScreen::_isOwn(const Json& message) const {
 }
 
 void MessagesScreen::sync() {
-    const bool none = _messages().empty();
-    _empty->setVisible(none);
-    _scroll->setVisible(!none);
+    _states->showList(_controller.messagesState(_conversationId), _messages().empty());
     _rows->sync();
 }
 

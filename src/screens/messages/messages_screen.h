@@ -1,8 +1,9 @@
 #pragma once
 // The chat of one conversation: its messages from the controller, newest at
 // the bottom, and the input row (attach a photo, the message, send). Opening
-// loads the messages without waiting (a failure shows nothing). A long chat
-// builds its newest rows first and older ones as the user scrolls up.
+// loads the messages without waiting: a ring while none are held, a failure
+// as its error and "Повторить". A long chat builds its newest rows first and
+// older ones as the user scrolls up.
 
 #include "core/json.h"
 #include "widgets/common/photo_picker.h"
@@ -23,6 +24,7 @@ class ActionRunner;
 
 namespace kit {
 class IconButton;
+class LoadStateView;
 class RowColumn;
 class TextField;
 template <class Row, class Item>
@@ -48,6 +50,7 @@ public:
     QList<MessageRow*> rows() const;
     bool isBuilding() const;
     EmptyState* emptyState() const { return _empty; }
+    kit::LoadStateView* states() const { return _states; }
     QScrollArea* scrollArea() const { return _scroll; }
     kit::TextField* input() const { return _input; }
     kit::IconButton* sendButton() const { return _send; }
@@ -63,6 +66,7 @@ public:
 
 private:
     QCoro::Task<> _sendText(QString text);
+    void _load();
     const JsonList& _messages() const;
     bool _isOwn(const Json& message) const;
     void sync();
@@ -71,6 +75,7 @@ private:
     AppController& _controller;
     qint64 _conversationId;
     common::PhotoPicker _picker = common::PhotoPicker::system(kChatPhotoSide, kChatPhotoQuality, false);
+    kit::LoadStateView* _states;
     EmptyState* _empty;
     QScrollArea* _scroll;
     kit::RowColumn* _column;

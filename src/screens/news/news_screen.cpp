@@ -40,6 +40,10 @@ NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* par
     // A gap and a centred progress ring: the first page is on its way.
     _states->setLoadingRing(36, kLoadingGap);
     _states->view(kit::LoadStateView::State::Loading)->setObjectName(QStringLiteral("news-loading"));
+    connect(_states, &kit::LoadStateView::retryRequested, this, [this] {
+        async::spawn(this, _load(false));
+        sync();  // the ring at once, not at the notification's turn
+    });
     column->addWidget(_states, 1);
 
     auto* shown = new QWidget(content);
@@ -132,13 +136,10 @@ void NewsScreen::sync() {
     static const JsonList none;
     const JsonList& shown = own ? _controller.news() : none;
     if (shown != _list->publications()) _list->setPublications(shown);
-    const bool empty = _list->publications().empty();
-    if (!own || (loading && empty)) {
-        _states->showLoading();
-    } else if (empty) {
-        _states->showEmpty();
+    if (own) {
+        _states->showList(_controller.newsState(), _list->publications().empty());
     } else {
-        _states->showContent();
+        _states->showLoading();
     }
     _moreRow->setVisible(own && _controller.newsPage() < _controller.newsPages());
     _more->setBusy(loading);

@@ -4,7 +4,8 @@
 // it holds this category: while the list belongs to another category (or its
 // load runs) the page shows its loading state, and when the page is shown
 // again over another category's list it reloads its own. Every opening loads
-// the category from page 1; "Показать ещё" appends the next page.
+// the category from page 1; "Показать ещё" appends the next page. A failed
+// load with nothing on show shows its error and "Повторить".
 
 #include "widgets/nav/titled_page.h"
 

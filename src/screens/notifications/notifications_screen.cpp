@@ -54,6 +54,8 @@ NotificationsScreen::NotificationsScreen(AppController& controller, QWidget* par
 
     _states = new kit::LoadStateView(content);
     _states->setObjectName(QStringLiteral("notifications-states"));
+    connect(_states, &kit::LoadStateView::retryRequested, this,
+            [&controller] { async::spawn(&controller, controller.loadNotifications()); });
     column->addWidget(_states, 1);
 
     _column = new kit::RowColumn;
@@ -105,11 +107,7 @@ QString NotificationsScreen::_date(const Json& notification) const {
 void NotificationsScreen::sync() {
     _cards->sync();
     const bool empty = _controller.notifications().empty();
-    if (empty) {
-        _states->showEmpty();
-    } else {
-        _states->showContent();
-    }
+    _states->showList(_controller.notificationsState(), empty);
     _refresh->setRefreshEnabled(!empty);
 }
 

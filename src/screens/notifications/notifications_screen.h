@@ -3,6 +3,7 @@
 // unread one (its "read" not exactly true) tinted with a ringing bell. The
 // list is the controller's; "Прочитать все" marks everything read and the
 // reloaded list decides the marks. A failure of it is shown on the message bar.
+// A failed load with nothing on show shows its error and "Повторить".
 
 #include "core/json.h"
 #include "widgets/kit/card.h"

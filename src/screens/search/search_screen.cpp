@@ -1,6 +1,5 @@
 #include "screens/search/search_screen.h"
 
-#include "core/api_exception.h"
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "screens/search/search_hits.h"
@@ -8,6 +7,7 @@
 #include "widgets/common/area_subscription.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/common/publication_card.h"
+#include "widgets/common/screen_load.h"
 #include "widgets/kit/bottom_sheet.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/load_state_view.h"
@@ -81,6 +81,14 @@ SearchScreen::SearchScreen(AppController& controller, QWidget* parent)
     _states->setLoadingRing(36, 36);
     _states->view(kit::LoadStateView::State::Loading)->setObjectName(QStringLiteral("search-loading"));
     column->addWidget(_states, 1);
+    _load = new common::ScreenLoad(this, _states);
+    _load->setErrorView([](const ApiException& failure) {
+        auto* failed = new EmptyState(QStringLiteral("search_off"), QStringLiteral("Поиск не выполнен"), failure.message);
+        failed->setObjectName(QStringLiteral("search-error"));
+        return failed;
+    });
+    _load->setEmptyWhen([this] { return total() == 0; });
+    connect(_load, &common::ScreenLoad::changed, this, [this] { _render(); });
 
     auto* scroll = kit::centredScrollArea(content, QStringLiteral("search-scroll"));
     auto* outer = new QVBoxLayout(body());
@@ -114,45 +122,25 @@ void SearchScreen::showEvent(QShowEvent* event) {
 
 QCoro::Task<> SearchScreen::search() {
     QPointer<SearchScreen> self(this);
-    const quint64 generation = ++_generation;
     _query->editor()->clearFocus();
-    _loading = true;
-    _error.reset();
-    _render();
-
-    std::optional<Json> answer;
-    std::optional<QString> failure;
-    try {
-        auto request = _controller.searchAll(_query->text());
-        answer = co_await std::move(request);
-    } catch (const ApiException& e) {
-        failure = e.message;
-    } catch (...) {
-        // Not shown: the busy state ends and the error goes on.
-        if (self && self->_generation == generation) {
-            self->_loading = false;
-            self->_render();
-        }
-        throw;
-    }
-    if (!self || self->_generation != generation) co_return;
-    _loading = false;
-    if (answer) {
-        showResults(std::move(*answer));
-    } else {
-        _error = failure;
-        _results.reset();
-        _sectionsStale = true;
-        _render();
-    }
+    auto searching = _load->run([this, query = _query->text()] { return _controller.searchAll(query); },
+                                [this](Json answer) { showResults(std::move(answer)); });
+    const common::ScreenLoad::Outcome outcome = co_await std::move(searching);
+    if (!self || outcome != common::ScreenLoad::Outcome::Failed) co_return;
+    // A failure drops the results on show.
+    _results.reset();
+    _sectionsStale = true;
 }
 
 void SearchScreen::showResults(Json answer) {
     _results = std::move(answer);
-    _error.reset();
     _sectionsStale = true;
     _render();
 }
+
+bool SearchScreen::loading() const { return _load->loading(); }
+
+std::optional<QString> SearchScreen::error() const { return _load->error(); }
 
 JsonList SearchScreen::items(const QString& key) const {
     if (!_results) return {};
@@ -184,41 +172,21 @@ QWidget* SearchScreen::section(const QString& key) const {
 }
 
 void SearchScreen::_render() {
-    _submit->setEnabled(!_loading);
-    if (_loading) {
-        _states->showLoading();
-        return;
+    _submit->setEnabled(!_load->loading());
+    // The welcome until an answer has come, then "nothing found" for an empty one.
+    const int kind = _results ? NothingFound : Welcome;
+    if (_emptyKind != kind) {
+        _emptyKind = kind;
+        _states->setEmptyView(kind == Welcome
+                                  ? new EmptyState(QStringLiteral("manage_search"),
+                                                   QStringLiteral("Единый поиск Torvan"),
+                                                   QStringLiteral("Введите название, город, специализацию или код материала."))
+                                  : new EmptyState(QStringLiteral("search_off"), QStringLiteral("Ничего не найдено")));
+        _states->view(kit::LoadStateView::State::Empty)
+            ->setObjectName(kind == Welcome ? QStringLiteral("search-welcome") : QStringLiteral("search-nothing"));
     }
-    if (_error) {
-        auto* failed = new EmptyState(QStringLiteral("search_off"), QStringLiteral("Поиск не выполнен"), *_error);
-        failed->setObjectName(QStringLiteral("search-error"));
-        _states->setErrorView(failed);
-        _states->showError(*_error);
-        return;
-    }
-    const auto showEmpty = [this](int kind) {
-        if (_emptyKind != kind) {
-            _emptyKind = kind;
-            _states->setEmptyView(kind == Welcome
-                                      ? new EmptyState(QStringLiteral("manage_search"),
-                                                       QStringLiteral("Единый поиск Torvan"),
-                                                       QStringLiteral("Введите название, город, специализацию или код материала."))
-                                      : new EmptyState(QStringLiteral("search_off"), QStringLiteral("Ничего не найдено")));
-            _states->view(kit::LoadStateView::State::Empty)
-                ->setObjectName(kind == Welcome ? QStringLiteral("search-welcome") : QStringLiteral("search-nothing"));
-        }
-        _states->showEmpty();
-    };
-    if (!_results) {
-        showEmpty(Welcome);
-        return;
-    }
-    if (total() == 0) {
-        showEmpty(NothingFound);
-        return;
-    }
-    if (_sectionsStale) _buildSections();
-    _states->showContent();
+    if (!_load->loading() && !_load->failure() && _sectionsStale && total() > 0) _buildSections();
+    _load->showStatus();
 }
 
 void SearchScreen::_buildSections() {

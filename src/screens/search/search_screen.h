@@ -1,7 +1,6 @@
 #pragma once
 // One query over the whole platform and its answer in up to ten sections.
-// The screen keeps the query, its busy flag, the error and the last answer
-// itself; a hit opens its screen by route, or a sheet for a person or a
+// The screen keeps the query, its load and the last answer itself; a hit opens its screen by route, or a sheet for a person or a
 // company. Products and the market's section entries show for administrators only.
 
 #include "core/json.h"
@@ -17,6 +16,10 @@ namespace torvan {
 
 class AppController;
 class EmptyState;
+
+namespace common {
+class ScreenLoad;
+}
 
 namespace kit {
 class BottomSheet;
@@ -48,8 +51,8 @@ public:
     kit::BottomSheet* showCompany(const Json& company);
     kit::BottomSheet* showPerson(const Json& person);
 
-    bool loading() const { return _loading; }
-    const std::optional<QString>& error() const { return _error; }
+    bool loading() const;
+    std::optional<QString> error() const;
     kit::TextField* queryField() const { return _query; }
     QToolButton* submitButton() const { return _submit; }
     kit::LoadStateView* states() const { return _states; }
@@ -71,10 +74,8 @@ private:
     kit::TextField* _query = nullptr;
     QToolButton* _submit = nullptr;
     kit::LoadStateView* _states = nullptr;
-    bool _loading = false;
-    std::optional<QString> _error;
+    common::ScreenLoad* _load = nullptr;
     std::optional<Json> _results;
-    quint64 _generation = 0;
     // What the built sections were made for.
     bool _sectionsStale = true;
     bool _builtForAdmin = false;

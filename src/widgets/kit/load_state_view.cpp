@@ -1,5 +1,6 @@
 #include "widgets/kit/load_state_view.h"
 
+#include "core/list_state.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
@@ -102,6 +103,18 @@ void LoadStateView::showError(const QString& message) {
     _errorMessage = message;
     if (_errorView) _errorView->setMessage(message);
     setState(State::Error);
+}
+
+void LoadStateView::showList(const LoadStatus& status, bool empty) {
+    if (!empty) {
+        showContent();
+    } else if (status.busy()) {
+        showLoading();
+    } else if (status.error) {
+        showError(*status.error);
+    } else {
+        showEmpty();
+    }
 }
 
 QWidget* LoadStateView::view(State state) const { return _views[indexOf(state)]; }

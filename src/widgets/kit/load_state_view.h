@@ -10,6 +10,10 @@
 
 class QVBoxLayout;
 
+namespace torvan {
+struct LoadStatus;
+}
+
 namespace torvan::kit {
 
 class Button;
@@ -64,6 +68,10 @@ public:
     void showContent() { setState(State::Content); }
     void showError(const QString& message);
     QString errorMessage() const { return _errorMessage; }
+    // A list of `status`: the ring while a load runs and nothing is held, the
+    // failure while nothing is held, the empty view, else the content (a
+    // failed reload keeps the list on show).
+    void showList(const LoadStatus& status, bool empty);
 
     QWidget* view(State state) const;
     ProgressRing* progressRing() const { return _ring; }

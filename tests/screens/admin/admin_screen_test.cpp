@@ -47,6 +47,11 @@ Json verifications() {
                                                {"details", "Швы не прошли УЗК."}}})}};
 }
 
+// The console's first load, sorted.
+QStringList firstLoad() {
+    return {"GET /api/admin/stats", "GET /api/admin/users?per_page=50", "GET /api/admin/verifications"};
+}
+
 struct AdminRig {
     explicit AdminRig(const char* role = "moderator") {
         rig.script.answer("GET", "/api/admin/stats",
@@ -73,6 +78,13 @@ struct AdminRig {
         QApplication::processEvents();
     }
     int overviewLoads() const { return int(rig.service.requestsTo(QStringLiteral("/api/admin/stats")).size()); }
+    // "METHOD target" of every request so far, sorted: loads that start
+    // together reach the service in any order.
+    QStringList sentSorted() const {
+        QStringList sent = sentRequests(rig);
+        sent.sort();
+        return sent;
+    }
     QStringList shownNames() const {
         QStringList names;
         for (UserCard* card : screen->shownUsers()) names << card->name();
@@ -133,6 +145,7 @@ private slots:
     void competencyDecisions_data();
     void competencyDecisions();
     void failedDecisionShowsItsMessageAndDoesNotReload();
+    void failedDisputeUpdateShowsItsMessageAndDoesNotReload();
     void noVerificationsHidesBothSections();
     void webAdministrationOpensInTheBrowser();
     void screenshots_data();
@@ -155,7 +168,7 @@ void AdminScreenTest::staffSeeTheConsole() {
     QCOMPARE(a.screen->disputeCards().first()->line(), QStringLiteral("Заказчик · Швы не прошли УЗК."));
     QCOMPARE(a.screen->competencyCards().first()->title(), QStringLiteral("РД · M01"));
     QCOMPARE(a.screen->usersHeading(), QStringLiteral("Пользователи: 4"));
-    QCOMPARE(a.rig.service.requests().size(), 3);
+    QCOMPARE(a.sentSorted(), firstLoad());
 }
 
 void AdminScreenTest::othersSendNoRequest_data() {
@@ -175,8 +188,9 @@ void AdminScreenTest::othersSendNoRequest() {
     QCOMPARE(placeholder->title(), QStringLiteral("Нет доступа"));
     QCOMPARE(placeholder->message().value_or(QString()), QStringLiteral("Раздел доступен только администрации."));
     QTest::mouseClick(findNamed(a.screen, "admin-refresh"), Qt::LeftButton);
-    QApplication::processEvents();
-    QVERIFY(a.rig.service.requests().isEmpty());
+    QVERIFY2(a.rig.onTheWire() == 0, "the refresh of a user without access sent a request");
+    a.settle();
+    QCOMPARE(sentRequests(a.rig), QStringList());
 }
 
 void AdminScreenTest::failedLoadIsTitledByItsCause_data() {
@@ -278,8 +292,9 @@ void AdminScreenTest::disputeResolution() {
     a.answerPrompt(typed);
     if (sent.isEmpty()) {
         QTRY_VERIFY(!a.screen->findChild<kit::TextPrompt*>());
-        QTest::qWait(50);
-        QCOMPARE(a.rig.service.requestsTo(QStringLiteral("/api/admin/engineering-disputes/8")).size(), 0);
+        QVERIFY2(a.rig.onTheWire() == 0, "a resolution that is too short or cancelled sent a request");
+        a.settle();
+        QCOMPARE(a.sentSorted(), firstLoad());
         QCOMPARE(shownMessage(a.screen), QString());
         return;
     }
@@ -302,11 +317,15 @@ void AdminScreenTest::takingADisputeIntoWorkAsksNothing() {
     QCOMPARE(a.overviewLoads(), 2);
 
     // A dismissed sheet sends nothing.
+    a.settle();
+    a.rig.service.clearRequests();
     QTest::mouseClick(a.screen->disputeCards().first(), Qt::LeftButton);
     QTRY_VERIFY(a.screen->disputeSheet() && a.screen->disputeSheet()->isOpen());
     a.screen->disputeSheet()->dismiss();
     QTRY_VERIFY(!a.screen->disputeSheet());
-    QCOMPARE(a.rig.service.requestsTo(QStringLiteral("/api/admin/engineering-disputes/8")).size(), 1);
+    QVERIFY2(a.rig.onTheWire() == 0, "the dismissed dispute sheet sent a request");
+    a.settle();
+    QCOMPARE(sentRequests(a.rig), QStringList());
 }
 
 void AdminScreenTest::competencyDecisions_data() {
@@ -332,8 +351,9 @@ void AdminScreenTest::competencyDecisions() {
     const QString path = QStringLiteral("/api/admin/engineering-competencies/5/review");
     if (body.isEmpty()) {
         QTRY_VERIFY(!a.screen->findChild<kit::TextPrompt*>());
-        QTest::qWait(50);
-        QVERIFY(a.rig.service.requestsTo(path).isEmpty());
+        QVERIFY2(a.rig.onTheWire() == 0, "a blank or cancelled reason sent a request");
+        a.settle();
+        QCOMPARE(a.sentSorted(), firstLoad());
         QCOMPARE(shownMessage(a.screen), QString());
         return;
     }
@@ -351,9 +371,29 @@ void AdminScreenTest::failedDecisionShowsItsMessageAndDoesNotReload() {
     QTest::mouseClick(a.screen->competencyCards().first()->acceptButton(), Qt::LeftButton);
     QTRY_COMPARE(shownMessage(a.screen), QStringLiteral("Компетенция уже проверена"));
     QVERIFY(shownMessageIsError(a.screen));
-    QTest::qWait(50);
+    QVERIFY2(a.rig.onTheWire() == 0, "a refused decision reloaded the console");
+    a.settle();
+    QCOMPARE(a.sentSorted(), firstLoad() << "POST /api/admin/engineering-competencies/5/review");
     QCOMPARE(a.overviewLoads(), 1);
     QCOMPARE(a.screen->states()->state(), kit::LoadStateView::State::Content);
+}
+
+// A refused status change: its message in the error colour, the console as it was, no reload.
+void AdminScreenTest::failedDisputeUpdateShowsItsMessageAndDoesNotReload() {
+    AdminRig a;
+    a.open();
+    a.rig.script.answer("PATCH", "/api/admin/engineering-disputes/8",
+                        jsonAnswer(Json{{"message", "Спор уже закрыт"}}, 409));
+    a.rig.service.clearRequests();
+    a.chooseStatus(QStringLiteral("reviewing"));
+    QTRY_COMPARE(shownMessage(a.screen), QStringLiteral("Спор уже закрыт"));
+    QVERIFY(shownMessageIsError(a.screen));
+    QVERIFY2(a.rig.onTheWire() == 0, "a refused dispute update reloaded the console");
+    a.settle();
+    QCOMPARE(sentRequests(a.rig), QStringList{"PATCH /api/admin/engineering-disputes/8"});
+    QCOMPARE(bodyText(a.rig.service.lastRequest()), dump(Json{{"status", "reviewing"}, {"resolution", ""}}));
+    QCOMPARE(a.screen->states()->state(), kit::LoadStateView::State::Content);
+    QCOMPARE(a.screen->disputeCards().size(), 1);
 }
 
 void AdminScreenTest::noVerificationsHidesBothSections() {

@@ -10,8 +10,10 @@
 #include "widgets/common/empty_state.h"
 #include "widgets/common/letter_avatar.h"
 #include "widgets/kit/badge.h"
+#include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/load_state_view.h"
 #include "widgets/kit/message_bar.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/kit/tab_bar.h"
@@ -101,10 +103,12 @@ private slots:
     void membersShowNameCityAndOwnCardCannotWrite();
     void failedMembersLoadShowsTheEmptyList();
     void writeOpensTheConversation();
+    void refusedConversationShowsTheMessageAndOpensNothing();
     void signedOutSeesHintAndWriteIsRefused();
     void conversationRowsShowLastMessageAndUnread();
     void tappingAConversationOpensIt();
     void noConversationsCannotBePulled();
+    void failedConversationsLoadShowsItsErrorThenRetry();
     void screenshots_data();
     void screenshots();
 };
@@ -198,6 +202,26 @@ void CommunityScreenTest::writeOpensTheConversation() {
     QCOMPARE(bodyText(posts.first()), dump(R"({"user_id":5})"));
 }
 
+void CommunityScreenTest::refusedConversationShowsTheMessageAndOpensNothing() {
+    CommunityRig c;
+    RecordingRoutes routes(c.navigator);
+    c.rig.script.answer("POST", "/api/conversations",
+                        jsonAnswer(Json{{"message", "Пользователь ограничил личные сообщения"}}, 403));
+    CommunityScreen* screen = c.open(0);
+    c.settle(2);
+    c.rig.service.clearRequests();
+    QTest::mouseClick(screen->memberTiles()[1]->writeButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownMessage(screen), QStringLiteral("Пользователь ограничил личные сообщения"));
+    QVERIFY(shownMessageIsError(screen));
+    QTRY_COMPARE(c.rig.controller->api().requestsInFlight(), 0);
+    QApplication::processEvents();
+    QCOMPARE(routes.count(), 0);
+    QCOMPARE(c.navigator.depth(), 1);
+    QCOMPARE(sentRequests(c.rig), QStringList{"POST /api/conversations"});
+    QCOMPARE(bodyText(c.rig.service.lastRequest()), dump(R"({"user_id":5})"));
+    QVERIFY(screen->memberTiles()[1]->writeButton()->isEnabled());
+}
+
 void CommunityScreenTest::signedOutSeesHintAndWriteIsRefused() {
     CommunityRig c(false);
     RecordingRoutes routes(c.navigator);
@@ -264,6 +288,32 @@ void CommunityScreenTest::noConversationsCannotBePulled() {
     QCOMPARE(list->emptyState()->title(), QStringLiteral("Диалогов пока нет"));
     QVERIFY(!list->signedOutState()->isVisible());
     QVERIFY(!list->refreshArea()->isVisible());
+}
+
+void CommunityScreenTest::failedConversationsLoadShowsItsErrorThenRetry() {
+    CommunityRig c;
+    // Nothing held (the sign-in's list is gone), then the screen's own load fails.
+    c.rig.script.answer("GET", "/api/conversations", jsonAnswer(listOf({})));
+    runTask(c.rig.controller->loadConversations());
+    c.rig.script.answer("GET", "/api/conversations", jsonAnswer(Json{{"message", "Сообщения недоступны"}}, 503));
+    c.rig.service.clearRequests();
+    CommunityScreen* screen = c.open(2);
+    c.settle(2);
+    auto* list = screen->conversations();
+    QCOMPARE(list->states()->state(), kit::LoadStateView::State::Error);
+    kit::ErrorView* failure = list->states()->errorView();
+    QVERIFY(failure->isVisible());
+    QCOMPARE(failure->message(), QStringLiteral("Сообщения недоступны"));
+    QVERIFY(!list->emptyState()->isVisible());
+
+    c.rig.script.answer("GET", "/api/conversations", jsonAnswer(conversations()));
+    c.rig.service.clearRequests();
+    QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+    c.settle(1);
+    QCOMPARE(c.rig.requestTargets(), QStringList{"/api/conversations"});
+    QCOMPARE(list->states()->state(), kit::LoadStateView::State::Content);
+    QCOMPARE(list->rows().size(), 3);
+    QVERIFY(list->refreshArea()->isVisible());
 }
 
 void CommunityScreenTest::screenshots_data() {

@@ -257,6 +257,7 @@ void EntertainmentScreenTest::headingFollowsTheSelectedDay() {
     QCOMPARE(tab->eventRows().size(), 3);
 
     QTest::mouseClick(findNamed(c.screen, "calendar-day-2027-03-08"), Qt::LeftButton);
+    QVERIFY2(c.rig.onTheWire() == 0, "selecting a day sent a request");
     QCOMPARE(tab->heading(), QStringLiteral("8 марта 2027"));
     QList<bool> selected;
     for (HolidayRow* row : tab->eventRows()) selected << row->isSelected();
@@ -264,15 +265,18 @@ void EntertainmentScreenTest::headingFollowsTheSelectedDay() {
     QVERIFY(findNamed<CalendarDay>(c.screen, "calendar-day-2027-03-08")->isSelected());
 
     QTest::mouseClick(findNamed(c.screen, "calendar-day-2027-03-09"), Qt::LeftButton);
+    QVERIFY2(c.rig.onTheWire() == 0, "selecting a day sent a request");
     QCOMPARE(tab->heading(), QStringLiteral("События месяца"));
     QCOMPARE(tab->eventRows().size(), 3);  // still the whole month
     for (HolidayRow* row : tab->eventRows()) QVERIFY(!row->isSelected());
 
     // A tap on an event row selects its day.
     QTest::mouseClick(tab->eventRows().last(), Qt::LeftButton);
+    QVERIFY2(c.rig.onTheWire() == 0, "selecting an event's day sent a request");
     QCOMPARE(c.screen->selectedDate(), QDate(2027, 3, 27));
     QCOMPARE(tab->heading(), QStringLiteral("27 марта 2027"));
-    QCOMPARE(c.rig.service.requestsTo(kPath).size(), 1);  // selecting sends nothing
+    c.settle();
+    QCOMPARE(c.queries(), QStringList{QStringLiteral("date=2027-03-02&month=2027-03&sign=aries")});
 }
 
 void EntertainmentScreenTest::dayMarksAndEventLabels() {
@@ -362,13 +366,16 @@ void EntertainmentScreenTest::signChipsChangeTheCardWithoutARequest() {
     QVERIFY(tab->chips().at(0)->isChecked());
 
     QTest::mouseClick(tab->chips().at(1), Qt::LeftButton);
+    QVERIFY2(c.rig.onTheWire() == 0, "choosing a sign sent a request");
     QCOMPARE(tab->detail()->name(), QStringLiteral("Телец"));
     QVERIFY(!tab->chips().at(0)->isChecked());
     QVERIFY(tab->chips().at(1)->isChecked());
     // Choosing the selected chip again keeps it selected.
     QTest::mouseClick(tab->chips().at(1), Qt::LeftButton);
+    QVERIFY2(c.rig.onTheWire() == 0, "choosing the chosen sign again sent a request");
     QVERIFY(tab->chips().at(1)->isChecked());
-    QCOMPARE(c.rig.service.requestsTo(kPath).size(), 1);
+    c.settle();
+    QCOMPARE(c.queries(), QStringList{QStringLiteral("date=2026-12-14&month=2026-12&sign=aries")});
 
     // The next load sends the new sign.
     c.screen->shiftMonth(1);

@@ -6,8 +6,10 @@
 #include "screens/messages/message_bubble.h"
 #include "support/widget_helpers.h"
 #include "widgets/common/empty_state.h"
+#include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/load_state_view.h"
 #include "widgets/kit/message_bar.h"
 #include "widgets/kit/text_field.h"
 #include "widgets/nav/navigator.h"
@@ -56,6 +58,21 @@ QByteArray pngBytes(QSize size, QColor color) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A small picture in `dir`, named `name`; its path.
+QString writePhoto(const QTemporaryDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(pngBytes({40, 30}, QColor(0xD9, 0x8C, 0x4A)));
+    return path;
+}
+
+// A picker that always picks `path`.
+common::PhotoPicker pickerOf(const QString& path) {
+    common::PhotoPicker picker;
+    picker.pickImages = [path](QWidget*) { return QStringList{path}; };
+    return picker;
 }
 
 // A signed-in user 3 in conversation 44 with the given messages.
@@ -127,7 +144,7 @@ private slots:
     }
     void ownMessagesStandRight_data();
     void ownMessagesStandRight();
-    void failedLoadShowsStartOfDialog();
+    void failedLoadShowsItsErrorThenRetryTheChat();
     void blankFieldSendsNothing();
     void doubleSendSendsOneRequest();
     void failedSendKeepsTheText();
@@ -136,6 +153,9 @@ private slots:
     void fileAttachmentOpensOnlyWebAddresses_data();
     void fileAttachmentOpensOnlyWebAddresses();
     void photoIsUploadedOnceAndCancelChangesNothing();
+    void failedUploadShowsItsMessageAndFreesTheButton();
+    void textAndPhotoAtOnceShowInTheOrderAnswered_data();
+    void textAndPhotoAtOnceShowInTheOrderAnswered();
     void longChatBuildsTheNewestFirst();
     void screenshots_data();
     void screenshots();
@@ -174,15 +194,31 @@ void MessagesScreenTest::ownMessagesStandRight() {
     QCOMPARE(rows[1]->bubble()->geometry().left(), 0);
 }
 
-void MessagesScreenTest::failedLoadShowsStartOfDialog() {
+void MessagesScreenTest::failedLoadShowsItsErrorThenRetryTheChat() {
     ChatRig c;
     c.rig.script.answer("GET", kMessagesPath, jsonAnswer(Json{{"message", "Нет доступа"}}, 403));
     MessagesScreen* screen = c.open(1);
-    QVERIFY(screen->emptyState()->isVisible());
-    QCOMPARE(screen->emptyState()->title(), QStringLiteral("Начните диалог"));
+    // The failure, not an empty conversation.
+    QCOMPARE(screen->states()->state(), kit::LoadStateView::State::Error);
+    kit::ErrorView* failure = screen->states()->errorView();
+    QVERIFY(failure->isVisible());
+    QCOMPARE(failure->message(), QStringLiteral("Нет доступа"));
+    QVERIFY(!screen->emptyState()->isVisible());
     QVERIFY(!screen->scrollArea()->isVisible());
     QCOMPARE(shownMessage(screen), QString());
+    QVERIFY(screen->input()->isEnabled());
     QCOMPARE(sentRequests(c.rig), QStringList({"GET /api/conversations/44/messages"}));
+    saveScreenshot(&c.navigator, QStringLiteral("messages_error"));
+
+    c.rig.script.answer("GET", kMessagesPath, jsonAnswer(listOf({message(1, 9, "Здравствуйте")})));
+    QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+    QVERIFY(c.rig.service.waitForRequests(3));
+    c.settle(screen);
+    QCOMPARE(screen->states()->state(), kit::LoadStateView::State::Content);
+    QVERIFY(screen->scrollArea()->isVisible());
+    QCOMPARE(bodies(*screen), QStringList{"Здравствуйте"});
+    QCOMPARE(sentRequests(c.rig), QStringList({"GET /api/conversations/44/messages", "GET /api/conversations/44/messages",
+                                               "POST /api/conversations/44/read"}));
 }
 
 void MessagesScreenTest::blankFieldSendsNothing() {
@@ -191,8 +227,11 @@ void MessagesScreenTest::blankFieldSendsNothing() {
     typeLines(screen->input()->editor(), {QStringLiteral("  "), QStringLiteral(" ")});
     QCOMPARE(screen->input()->text(), QStringLiteral("  \n "));
     QVERIFY(screen->sendButton()->isEnabled());
+    const QStringList opened = sentRequests(c.rig);
     QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
-    QTest::qWait(50);
+    QVERIFY2(c.rig.onTheWire() == 0, "a blank message was sent");
+    c.settle(screen);
+    QCOMPARE(sentRequests(c.rig), opened);
     QCOMPARE(c.posts(kMessagesPath), 0);
     QCOMPARE(shownMessage(screen), QString());
 }
@@ -310,11 +349,8 @@ void MessagesScreenTest::fileAttachmentOpensOnlyWebAddresses() {
 
 void MessagesScreenTest::photoIsUploadedOnceAndCancelChangesNothing() {
     QTemporaryDir dir;
-    const QString photo = dir.filePath(QStringLiteral("шов.png"));
-    QFile file(photo);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(pngBytes({40, 30}, QColor(0xD9, 0x8C, 0x4A)));
-    file.close();
+    const QString photo = writePhoto(dir, QStringLiteral("шов.png"));
+    QVERIFY(QFile::exists(photo));
 
     ChatRig c({message(1, 9, "Пришлите фото шва")});
     c.rig.script.answer("POST", "/api/conversations/44/attachments",
@@ -332,9 +368,12 @@ void MessagesScreenTest::photoIsUploadedOnceAndCancelChangesNothing() {
     screen->setImagePicker(picker);
 
     // Cancelled: nothing is sent and nothing is shown.
+    const QStringList opened = sentRequests(c.rig);
     QTest::mouseClick(screen->attachButton(), Qt::LeftButton);
     QCOMPARE(asked, 1);
-    QTest::qWait(50);
+    QVERIFY2(c.rig.onTheWire() == 0, "a cancelled pick sent a request");
+    c.settle(screen);
+    QCOMPARE(sentRequests(c.rig), opened);
     QCOMPARE(c.posts("/api/conversations/44/attachments"), 0);
     QCOMPARE(shownMessage(screen), QString());
 
@@ -356,6 +395,72 @@ void MessagesScreenTest::photoIsUploadedOnceAndCancelChangesNothing() {
     QVERIFY(!screen->attachButton()->isBusy());
     QCOMPARE(screen->rows().size(), 2);
     QVERIFY(qobject_cast<ImageAttachment*>(screen->rows().last()->bubble()->attachmentViews().value(0)));
+    QCOMPARE(shownMessage(screen), QString());
+}
+
+void MessagesScreenTest::failedUploadShowsItsMessageAndFreesTheButton() {
+    QTemporaryDir dir;
+    const QString photo = writePhoto(dir, QStringLiteral("styk.png"));
+    ChatRig c({message(1, 9, "Пришлите фото шва")});
+    c.rig.script.answer("POST", "/api/conversations/44/attachments",
+                        jsonAnswer(Json{{"message", "Файл слишком большой"}}, 413));
+    MessagesScreen* screen = c.open();
+    screen->setImagePicker(pickerOf(photo));
+    QTest::mouseClick(screen->attachButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownMessage(screen), QStringLiteral("Файл слишком большой"));
+    QVERIFY(shownMessageIsError(screen));
+    QVERIFY(!screen->isUploading());
+    QVERIFY(!screen->attachButton()->isBusy());
+    QVERIFY(screen->attachButton()->isEnabled());
+    QCOMPARE(bodies(*screen), QStringList({"Пришлите фото шва"}));
+
+    // The button works again: the next try goes out and its message is shown.
+    c.rig.script.answer("POST", "/api/conversations/44/attachments",
+                        jsonAnswer(Json{{"message", message(91, 3, "", Json::array({Json{{"url", "/media/shov.png"},
+                                                                                         {"mime_type", "image/png"}}}))}},
+                                   201));
+    QTest::mouseClick(screen->attachButton(), Qt::LeftButton);
+    QVERIFY(screen->isUploading());
+    QTRY_VERIFY(!screen->isUploading());
+    c.settle(screen);
+    QCOMPARE(c.posts("/api/conversations/44/attachments"), 2);
+    QCOMPARE(screen->rows().size(), 2);
+    QVERIFY(qobject_cast<ImageAttachment*>(screen->rows().last()->bubble()->attachmentViews().value(0)));
+}
+
+void MessagesScreenTest::textAndPhotoAtOnceShowInTheOrderAnswered_data() {
+    QTest::addColumn<bool>("textFirst");  // whose answer comes first; the other waits a second
+    QTest::newRow("the photo answered first") << false;
+    QTest::newRow("the text answered first") << true;
+}
+
+// Both go out at once; each message is added when its answer arrives.
+void MessagesScreenTest::textAndPhotoAtOnceShowInTheOrderAnswered() {
+    QFETCH(bool, textFirst);
+    QTemporaryDir dir;
+    const QString photo = writePhoto(dir, QStringLiteral("styk.png"));
+    ChatRig c({message(1, 9, "Пришлите фото шва")});
+    c.rig.script.answer("POST", kMessagesPath,
+                        jsonAnswer(Json{{"message", message(90, 3, "Фото ниже")}}, 201, textFirst ? 0 : 1000));
+    c.rig.script.answer("POST", "/api/conversations/44/attachments",
+                        jsonAnswer(Json{{"message", message(91, 3, "", Json::array({Json{{"url", "/media/shov.png"},
+                                                                                         {"mime_type", "image/png"}}}))}},
+                                   201, textFirst ? 1000 : 0));
+    MessagesScreen* screen = c.open();
+    screen->setImagePicker(pickerOf(photo));
+    typeText(screen->input()->editor(), QStringLiteral("Фото ниже"));
+    QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+    QTest::mouseClick(screen->attachButton(), Qt::LeftButton);
+    QVERIFY(screen->isSending());
+    QVERIFY(screen->isUploading());
+    QTRY_VERIFY(!screen->isSending() && !screen->isUploading());
+    c.settle(screen);
+    QList<qint64> ids;
+    for (MessageRow* row : screen->rows()) ids << json::integer(row->message(), "id");
+    QCOMPARE(ids, textFirst ? QList<qint64>({1, 90, 91}) : QList<qint64>({1, 91, 90}));
+    QCOMPARE(c.posts(kMessagesPath), 1);
+    QCOMPARE(c.posts("/api/conversations/44/attachments"), 1);
+    QCOMPARE(screen->input()->text(), QString());
     QCOMPARE(shownMessage(screen), QString());
 }
 

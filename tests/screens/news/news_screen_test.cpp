@@ -10,6 +10,7 @@
 #include "widgets/common/publication_list.h"
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/button.h"
+#include "widgets/kit/load_state_view.h"
 #include "widgets/kit/progress_ring.h"
 #include "widgets/kit/pull_to_refresh.h"
 #include "widgets/theme_widgets.h"
@@ -48,6 +49,7 @@ struct NewsService {
             Json answer = listOf({});
             if (page >= 1 && page <= int(scripted.size())) answer["items"] = scripted[std::size_t(page - 1)];
             answer["pagination"] = Json{{"page", page}, {"pages", std::max<std::size_t>(scripted.size(), 1)}};
+            if (status != 200 && !failure.isEmpty()) answer = Json{{"message", failure.toStdString()}};
             return jsonAnswer(answer, status, delayMs);
         });
     }
@@ -67,6 +69,7 @@ struct NewsService {
     std::map<QString, std::vector<Json>> pages;
     int delayMs = 0;
     int status = 200;
+    QString failure;  // the message of a failed answer
 };
 
 QStringList shownTitles(const NewsScreen& screen) {
@@ -115,6 +118,7 @@ private slots:
     void initTestCase() { theme::apply(*qApp, theme::Brightness::Light); }
     void emptyStatePerCategory_data();
     void emptyStatePerCategory();
+    void failedLoadShowsItsErrorThenRetryTheNews();
     void loadMorePagesToTheEnd();
     void doublePressSendsOneRequest();
     void pageShowsOnlyItsOwnCategory();
@@ -133,7 +137,6 @@ void NewsScreenTest::emptyStatePerCategory_data() {
     QTest::newRow("information") << QStringLiteral("Информация") << 200 << QStringLiteral("info");
     QTest::newRow("news") << QStringLiteral("Новости") << 200 << QStringLiteral("newspaper");
     QTest::newRow("other") << QStringLiteral("Выставки") << 200 << QStringLiteral("newspaper");
-    QTest::newRow("failed load") << QStringLiteral("События") << 500 << QStringLiteral("event");
 }
 
 void NewsScreenTest::emptyStatePerCategory() {
@@ -161,6 +164,37 @@ void NewsScreenTest::emptyStatePerCategory() {
     QVERIFY(!page->loadingState()->isVisible());
     QVERIFY(!page->loadMoreButton()->isVisible());
     QVERIFY(!page->list()->isVisible());
+}
+
+void NewsScreenTest::failedLoadShowsItsErrorThenRetryTheNews() {
+    NewsRig n;
+    n.service.paged(QStringLiteral("События"), 1);
+    n.service.status = 503;
+    n.service.failure = QStringLiteral("Новости временно недоступны");
+    NewsScreen* page = n.open(QStringLiteral("События"));
+    QTRY_COMPARE(n.rig.service.requests().size(), qsizetype(1));
+    waitForNews(n.rig);
+    // The failure with "Повторить", not "no news".
+    QCOMPARE(page->states()->state(), kit::LoadStateView::State::Error);
+    kit::ErrorView* failure = page->states()->errorView();
+    QVERIFY(failure->isVisible());
+    QCOMPARE(failure->message(), QStringLiteral("Новости временно недоступны"));
+    QVERIFY(!page->emptyState()->isVisible());
+    QVERIFY(!page->loadingState()->isVisible());
+    QVERIFY(!page->loadMoreButton()->isVisible());
+    saveScreenshot(&n.navigator, QStringLiteral("news_error"));
+
+    n.service.status = 200;
+    n.service.delayMs = 50;
+    QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+    // The ring at once, from the press itself.
+    QVERIFY(page->loadingState()->isVisible());
+    QVERIFY(!failure->isVisible());
+    QTRY_COMPARE(n.rig.service.requests().size(), qsizetype(2));
+    waitForNews(n.rig);
+    QCOMPARE(shownTitles(*page), (QStringList{"События №1", "События №2"}));
+    QCOMPARE(page->states()->state(), kit::LoadStateView::State::Content);
+    QCOMPARE(requestsForPage(n.rig, 1), 2);
 }
 
 void NewsScreenTest::loadMorePagesToTheEnd() {

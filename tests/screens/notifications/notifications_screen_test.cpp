@@ -75,6 +75,7 @@ private slots:
     void unreadIsReadNotExactlyTrue_data();
     void unreadIsReadNotExactlyTrue();
     void emptyListShowsThePlaceholderAndCannotBePulled();
+    void failedLoadShowsItsErrorThenRetryTheList();
     void readAllMarksFromTheReloadedList();
     void failedReadAllShowsItsMessage();
     void pullingReloads();
@@ -159,6 +160,28 @@ void NotificationsScreenTest::emptyListShowsThePlaceholderAndCannotBePulled() {
     QCOMPARE(n.rig.requestTargets(), QStringList({kList, kReadAll, kList}));
 }
 
+void NotificationsScreenTest::failedLoadShowsItsErrorThenRetryTheList() {
+    NotificationsRig n(list({}));
+    // Nothing held (the sign-in's list is gone), then the screen's own load fails.
+    runTask(n.rig.controller->loadNotifications());
+    n.rig.script.answer("GET", "/api/notifications", jsonAnswer(Json{{"message", "Уведомления недоступны"}}, 502));
+    n.rig.service.clearRequests();
+    n.open();
+    n.settle();
+    QCOMPARE(n.screen->states()->state(), kit::LoadStateView::State::Error);
+    kit::ErrorView* failure = n.screen->states()->errorView();
+    QVERIFY(failure->isVisible());
+    QCOMPARE(failure->message(), QStringLiteral("Уведомления недоступны"));
+
+    n.rig.script.answer("GET", "/api/notifications", jsonAnswer(list({notification(4, false)})));
+    QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+    n.settle();
+    QCOMPARE(n.screen->states()->state(), kit::LoadStateView::State::Content);
+    QCOMPARE(n.screen->cards().size(), 1);
+    QVERIFY(n.screen->cards().first()->isVisible());
+    QCOMPARE(n.rig.requestTargets(), QStringList({kList, kList}));
+}
+
 void NotificationsScreenTest::readAllMarksFromTheReloadedList() {
     NotificationsRig n(list({notification(1, false), notification(2, Json(Json::value_t::discarded))}));
     n.open();
@@ -191,6 +214,8 @@ void NotificationsScreenTest::failedReadAllShowsItsMessage() {
     QTRY_COMPARE(n.shownMessage(), QStringLiteral("Сервис уведомлений недоступен"));
     auto* bar = kit::MessageBarHost::of(n.screen)->currentBar();
     QCOMPARE(bar->background().rgb(), kit::colors(n.screen).error.rgb());
+    QVERIFY2(n.rig.onTheWire() == 0, "a failed \"read all\" reloaded the list");
+    n.settle();
     QCOMPARE(n.rig.requestTargets(), QStringList({kReadAll}));
     QVERIFY(n.screen->cards().first()->unread());
 }

@@ -302,7 +302,7 @@ void WeldingProjectPassportsTest::signedOutShowsThePlaceholderAndKeepsTheSelecti
         QCOMPARE(view.signedOutView()->message().value_or(QString()),
                  QStringLiteral("Проектные документы, состав участников и результаты контроля защищены аккаунтом."));
         QCOMPARE(view.signedOutView()->iconName(), QStringLiteral("lock_outline"));
-        QTest::qWait(20);
+        QVERIFY2(rig.onTheWire() == 0, "the signed-out view sent a request");
         QVERIFY(rig.service.requests().isEmpty());
     }
     PassRig t;
@@ -424,7 +424,8 @@ void WeldingProjectPassportsTest::createDialogKeepsItsInputUntilTheProjectExists
     // A title of blanks does nothing.
     type(dialog, "passport-create-title", "   ");
     click(dialog, "passport-create-submit");
-    QTest::qWait(20);
+    QVERIFY2(t.rig.onTheWire() == 0, "a title of blanks was sent");
+    t.settle();
     QVERIFY(t.changes().isEmpty());
     QVERIFY(dialog->isVisible());
 
@@ -616,7 +617,9 @@ void WeldingProjectPassportsTest::settingsOfferTheStagesOfTheStatus() {
     QCOMPARE(findNamed<QWidget>(dialog, "passport-settings-evidence")->isEnabled(), policiesEnabled);
     dialog->reject();
     QTRY_VERIFY(!t.dialog("passport-settings-dialog"));
-    QVERIFY(t.changes().isEmpty());
+    QVERIFY2(t.rig.onTheWire() == 0, "the rejected settings dialog sent a request");
+    t.settle();
+    QCOMPARE(sentRequests(t.rig), QStringList());
 }
 
 void WeldingProjectPassportsTest::settingsAlwaysSendAllFourKeys() {
@@ -749,7 +752,8 @@ void WeldingProjectPassportsTest::addMemberNeedsAnAtSignAndSendsTrimmed() {
              QStringList({"Инженер", "Производитель работ", "Сварщик", "Специалист НК", "Заказчик", "Наблюдатель"}));
     type(dialog, "passport-member-email", "anna.example.ru");
     click(dialog, "passport-member-submit");
-    QTest::qWait(20);
+    QVERIFY2(t.rig.onTheWire() == 0, "an address without an at sign was sent");
+    t.settle();
     QVERIFY(t.changes().isEmpty());
     QVERIFY(dialog->isVisible());
 
@@ -793,7 +797,8 @@ void WeldingProjectPassportsTest::removalIsReportedBeforeAFailedReload() {
     QCOMPARE(t.dialog("confirm-dialog")->title(), QStringLiteral("Удалить участника?"));
     t.dialog("confirm-dialog")->reject();
     QTRY_VERIFY(!t.dialog("confirm-dialog"));
-    QTest::qWait(20);
+    QVERIFY2(t.rig.onTheWire() == 0, "a cancelled removal sent a request");
+    t.settle();
     QVERIFY(t.changes().isEmpty());
 
     QTest::mouseClick(anna->removeButton(), Qt::LeftButton);

@@ -138,9 +138,12 @@ void AccountViewTest::blankNameIsRefused() {
     AccountRig a;
     a.openForm();
     retype(a.field("profile-name"), QStringLiteral("   "));
+    QTRY_COMPARE(a.rig.onTheWire(), 0);
+    const QStringList before = a.rig.requestTargets();
     clickNamed(a.screen.get(), QStringLiteral("profile-save"));
     QCOMPARE(a.field("profile-name")->errorText(), QStringLiteral("Укажите имя"));
-    QTest::qWait(50);
+    QVERIFY2(a.rig.onTheWire() == 0, "a blank name was sent");
+    QCOMPARE(a.rig.requestTargets(), before);
     QCOMPARE(a.patches().size(), 0);
     QVERIFY(a.view()->userCard()->editing());
 }

@@ -152,6 +152,8 @@ private slots:
     void eachHitOpensItsRoute();
     void personAndCompanySheets();
     void failedSearchShowsItsMessageAndDropsTheResults();
+    void onlyTheNewestQueryIsShown_data();
+    void onlyTheNewestQueryIsShown();
     void screenshots_data();
     void screenshots();
 };
@@ -454,6 +456,47 @@ void SearchScreenTest::failedSearchShowsItsMessageAndDropsTheResults() {
     s.query(QStringLiteral("шов"));
     QVERIFY(!s.screen->error());
     QCOMPARE(s.screen->states()->state(), kit::LoadStateView::State::Content);
+}
+
+void SearchScreenTest::onlyTheNewestQueryIsShown_data() {
+    QTest::addColumn<int>("lateStatus");  // how the first, overtaken query is answered
+    QTest::newRow("late results") << 200;
+    QTest::newRow("late failure") << 503;
+}
+
+// The first query is answered a second late, the second at once: the late
+// answer changes nothing.
+void SearchScreenTest::onlyTheNewestQueryIsShown() {
+    QFETCH(int, lateStatus);
+    SearchRig s;
+    const auto person = [](qint64 id, const char* name) {
+        return Json{{"people", Json::array({Json{{"id", id}, {"display_name", name}}})}};
+    };
+    s.rig.script.answer("GET", kSearchPath, [lateStatus, person](const RecordedRequest& request) {
+        if (!request.query().startsWith(QStringLiteral("q=ab&"))) return jsonAnswer(person(6, "Новый ответ"));
+        return lateStatus == 200 ? jsonAnswer(person(5, "Старый ответ"), 200, 1000)
+                                 : jsonAnswer(Json{{"message", "Поиск временно недоступен"}}, lateStatus, 1000);
+    });
+    QLineEdit* editor = s.screen->queryField()->lineEdit();
+    typeText(editor, QStringLiteral("ab"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(s.rig.service.waitForRequests(1));
+    editor->clear();
+    typeText(editor, QStringLiteral("cd"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(s.tiles(QStringLiteral("people")).size(), 1);
+    QCOMPARE(s.tiles(QStringLiteral("people")).first()->title(), QStringLiteral("Новый ответ"));
+    // The first answer arrives and changes nothing.
+    QTRY_COMPARE(s.rig.controller->api().requestsInFlight(), 0);
+    QApplication::processEvents();
+    QCOMPARE(s.rig.requestTargets(), QStringList({"/api/search?q=ab&limit=12", "/api/search?q=cd&limit=12"}));
+    QVERIFY(!s.screen->loading());
+    QVERIFY2(!s.screen->error(), qPrintable(QStringLiteral("the overtaken query's failure is shown: ")
+                                            + s.screen->error().value_or(QString())));
+    QCOMPARE(s.screen->states()->state(), kit::LoadStateView::State::Content);
+    QCOMPARE(s.tiles(QStringLiteral("people")).size(), 1);
+    QCOMPARE(s.tiles(QStringLiteral("people")).first()->title(), QStringLiteral("Новый ответ"));
+    QCOMPARE(s.screen->queryField()->text(), QStringLiteral("cd"));
 }
 
 void SearchScreenTest::screenshots_data() {

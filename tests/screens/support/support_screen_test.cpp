@@ -74,6 +74,7 @@ private slots:
     void subjectAndMessageLengths();
     void limitsStopTheInput();
     void signedInAddressIsFixed();
+    void signedInFormSendsTheFixedAddress();
     void sentBodyAndTheServiceAnswer();
     void answerWithoutMessage();
     void failureKeepsEverything();
@@ -112,7 +113,8 @@ void SupportScreenTest::emailPattern() {
         QVERIFY(!s.screen->emailField()->hasError());
     } else {
         QCOMPARE(s.screen->emailField()->errorText(), QStringLiteral("Укажите корректный email"));
-        QTest::qWait(30);
+        QVERIFY2(s.rig.onTheWire() == 0, "a form with a wrong e-mail was sent");
+        QCOMPARE(sentRequests(s.rig), QStringList());
         QCOMPARE(s.sent(), 0);
     }
 }
@@ -150,7 +152,8 @@ void SupportScreenTest::subjectAndMessageLengths() {
         QCOMPARE(json::text(body, "subject"), subject.trimmed());
         QCOMPARE(json::text(body, "body"), message.trimmed());
     } else {
-        QTest::qWait(30);
+        QVERIFY2(s.rig.onTheWire() == 0, "a form with a short subject or message was sent");
+        QCOMPARE(sentRequests(s.rig), QStringList());
         QCOMPARE(s.sent(), 0);
     }
 }
@@ -189,6 +192,23 @@ void SupportScreenTest::signedInAddressIsFixed() {
     signedOut.open();
     QCOMPARE(signedOut.screen->emailField()->text(), QString());
     QVERIFY(!signedOut.screen->emailField()->lineEdit()->isReadOnly());
+}
+
+void SupportScreenTest::signedInFormSendsTheFixedAddress() {
+    SupportRig s;
+    Json user = userRecord(7);
+    user["email"] = "welder@weld.ru";
+    s.rig.signIn(user);
+    s.rig.service.clearRequests();
+    s.open();
+    s.type(s.screen->subjectField(), kSubject);
+    s.type(s.screen->messageField(), kMessage);
+    QTest::mouseClick(s.screen->sendButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownMessage(s.screen), QStringLiteral("Обращение №12 принято, ответим в течение дня"));
+    QCOMPARE(sentRequests(s.rig), QStringList{"POST /api/support/tickets"});
+    QCOMPARE(QString::fromUtf8(s.rig.service.lastRequest().body),
+             QStringLiteral(R"({"email":"welder@weld.ru","subject":"%1","body":"%2"})").arg(kSubject, kMessage));
+    QCOMPARE(s.screen->emailField()->text(), QStringLiteral("welder@weld.ru"));
 }
 
 void SupportScreenTest::sentBodyAndTheServiceAnswer() {

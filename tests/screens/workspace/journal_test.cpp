@@ -130,9 +130,13 @@ void JournalTest::cardLooks() {
     QCOMPARE(card->title(), workspace::recordTitle(record));
     QCOMPARE(card->subtitle(), workspace::recordSubtitle(record));
     const QString path = QStringLiteral("/api/welding-records/%1").arg(json::integer(record, "id"));
+    s.settle();
+    const QStringList before = sentRequests(s.rig);
     QTest::mouseClick(card, Qt::LeftButton);
     if (locked) {
-        QTest::qWait(50);
+        QVERIFY2(s.rig.onTheWire() == 0, "a tap on a locked record sent a request");
+        s.settle();
+        QCOMPARE(sentRequests(s.rig), before);
         QVERIFY(s.rig.service.requestsTo(path).isEmpty());
     } else {
         QTRY_COMPARE(s.rig.service.requestsTo(path).size(), 1);

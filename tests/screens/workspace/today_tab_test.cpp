@@ -89,8 +89,7 @@ struct TodayRig : WorkspaceRig {
     void showDashboard(const Json& dashboard) {
         rig.script.answer("GET", kDashboard, jsonAnswer(dashboard));
         runTask(rig.controller->loadWelderDashboard());
-        rig.controller->flushNotifications();
-        QApplication::processEvents();
+        settle();
         rig.service.clearRequests();
     }
     TodayTabView* today() const { return screen->today(); }
@@ -352,7 +351,8 @@ void TodayTabTest::blockedReasonNeedsFiveCharacters() {
     QTRY_VERIFY((dialog = openDialog(s.screen)));
     dialog->reject();
     QTRY_VERIFY(openDialog(s.screen) == nullptr);
-    QTest::qWait(50);
+    QVERIFY2(s.rig.onTheWire() == 0, "a cancelled reason sent a request");
+    s.settle();
     QVERIFY(s.rig.service.requests().isEmpty());
 
     menuAction(s.task(0), QStringLiteral("blocked"))->trigger();
@@ -363,7 +363,8 @@ void TodayTabTest::blockedReasonNeedsFiveCharacters() {
     auto* save = dialog->findChild<kit::Button*>(QStringLiteral("shift-block-submit"));
     QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(reason->errorText(), QStringLiteral("Введите не менее 5 символов"));
-    QTest::qWait(50);
+    QVERIFY2(s.rig.onTheWire() == 0, "a reason under five characters was sent");
+    s.settle();
     QVERIFY(s.rig.service.requests().isEmpty());
     reason->setText(QStringLiteral("  Нет газа  "));
     QTest::mouseClick(save, Qt::LeftButton);
@@ -388,7 +389,8 @@ void TodayTabTest::removingATaskAsksFirst() {
     QCOMPARE(dialog->title(), QStringLiteral("Убрать задание из смены?"));
     dialog->reject();
     QTRY_VERIFY(openDialog(s.screen) == nullptr);
-    QTest::qWait(50);
+    QVERIFY2(s.rig.onTheWire() == 0, "a cancelled removal sent a request");
+    s.settle();
     QVERIFY(s.rig.service.requests().isEmpty());
     menuAction(s.task(1), QStringLiteral("remove"))->trigger();
     QTRY_VERIFY((dialog = openDialog(s.screen)));

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace torvan;
 using namespace torvan::test;
@@ -23,6 +24,16 @@ QStringList sentPaths(const ControllerRig& rig) {
     QStringList paths;
     for (const auto& request : rig.service.requests()) paths << request.path();
     return paths;
+}
+
+// Until the page's first load, started on the event loop's first turn after
+// the page was made, has run to its end: a turn of our own queued now comes
+// after it, and each step of the load starts the next before it ends.
+void waitForTheFirstLoad(const ControllerRig& rig) {
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QTRY_COMPARE(rig.onTheWire(), 0);
 }
 
 }  // namespace
@@ -87,7 +98,7 @@ void WorkspaceScreenTest::firstLoadFillsWhatIsMissing() {
     Navigator navigator;
     navigator.setRoot(new workspace::WelderWorkspaceScreen(*rig.controller));
     navigator.show();
-    QTest::qWait(200);
+    waitForTheFirstLoad(rig);
     QTRY_VERIFY(!rig.controller->recordsLoading() && !rig.controller->defectsLoading());
     QCOMPARE(sentPaths(rig), paths);
 }
@@ -105,7 +116,8 @@ void WorkspaceScreenTest::failedCatalogueEndsTheFirstLoad() {
     navigator.setRoot(screen);
     navigator.show();
     QTRY_COMPARE(shownMessage(screen), QStringLiteral("Справочник недоступен"));
-    QTest::qWait(100);
+    QVERIFY2(rig.onTheWire() == 0, "the first load went on after the failed catalogue");
+    waitForTheFirstLoad(rig);
     QCOMPARE(sentPaths(rig), QStringList{kDefects});
 }
 

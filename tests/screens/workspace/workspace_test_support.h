@@ -62,6 +62,12 @@ struct WorkspaceRig {
         for (const Json& record : records) answer["items"].push_back(record);
         rig.script.answer("GET", "/api/welding-records", jsonAnswer(answer));
     }
+    // Until every exchange has ended and its notification is out.
+    void settle() {
+        QTRY_COMPARE(rig.controller->api().requestsInFlight(), 0);
+        rig.controller->flushNotifications();
+        QApplication::processEvents();
+    }
     workspace::RecordEditor* editor() const { return screen->editor(); }
     workspace::Journal* journal() const { return screen->journal(); }
     kit::TextField* field(const char* key) const { return editor()->field(QString::fromLatin1(key)); }
