@@ -3,6 +3,7 @@
 // show, and the notification that appends a page of 20. Each figure is the
 // time of the controller's one emission of the turn (areasChanged, then
 // changed()), the screen's sync and layout of the list included.
+#include "stub_server.h"
 #include "widget_bench_main.h"
 #include "sample_publications.h"
 
@@ -14,9 +15,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHash>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -31,51 +29,26 @@ using torvan::feed::FeedScreen;
 using torvan::Json;
 using torvan::bench::record;
 
+using torvan::bench::StubAnswer;
+using torvan::bench::StubRequest;
+using torvan::bench::StubServer;
+
 namespace {
 
 constexpr int kFeedSize = 500;
 constexpr int kPageSize = 20;
 
 // Serves the feed: page 1 holds 500 publications, every later page 20 new ones.
-class FeedServer : public QObject {
-public:
-    FeedServer() {
-        _server.listen(QHostAddress::LocalHost);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = _server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QUrl apiBaseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(_server.serverPort())); }
-
-private:
-    void serve(QTcpSocket* socket) {
-        QByteArray& buffer = _buffers[socket];
-        buffer += socket->readAll();
-        qsizetype end;
-        while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
-            const QByteArray head = buffer.left(end);
-            buffer.remove(0, end + 4);
-            const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-            const QUrl target(QString::fromLatin1(requestLine.value(1)));
-            const int page = QUrlQuery(target).queryItemValue(QStringLiteral("page")).toInt();
-            Json answer;
-            answer["items"] = Json::array();
-            const qint64 first = page <= 1 ? 1 : kFeedSize + qint64(page - 2) * kPageSize + 1;
-            const int count = page <= 1 ? kFeedSize : kPageSize;
-            for (qint64 id = first; id < first + count; ++id) answer["items"].push_back(record(id));
-            answer["pagination"] = {{"page", std::max(page, 1)}, {"pages", 100000}};
-            const QByteArray body = QByteArray::fromStdString(answer.dump());
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                          QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        }
-    }
-
-    QTcpServer _server;
-    QHash<QTcpSocket*, QByteArray> _buffers;
-};
+StubAnswer feedPage(const StubRequest& request) {
+    const int page = QUrlQuery(QUrl(QString::fromLatin1(request.target))).queryItemValue(QStringLiteral("page")).toInt();
+    Json answer;
+    answer["items"] = Json::array();
+    const qint64 first = page <= 1 ? 1 : kFeedSize + qint64(page - 2) * kPageSize + 1;
+    const int count = page <= 1 ? kFeedSize : kPageSize;
+    for (qint64 id = first; id < first + count; ++id) answer["items"].push_back(record(id));
+    answer["pagination"] = {{"page", std::max(page, 1)}, {"pages", 100000}};
+    return {QByteArray::fromStdString(answer.dump())};
+}
 
 struct Rig {
     Rig() : preferences(dir.filePath(QStringLiteral("preferences.json"))) {
@@ -100,7 +73,7 @@ struct Rig {
         } while (screen->isBuilding());
     }
 
-    FeedServer server;
+    StubServer server{feedPage};
     QTemporaryDir dir;
     torvan::MemorySecureStore store;
     torvan::Preferences preferences;

@@ -3,6 +3,7 @@
 // built), and one scroll pass from the top to the bottom and back in steps of
 // 120 px, timing each frame (the scroll, the layout and the repaint) and
 // reporting the worst. One frame is 16 ms.
+#include "stub_server.h"
 #include "widget_bench_main.h"
 #include "core/app_controller.h"
 #include "core/preferences.h"
@@ -12,11 +13,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -26,6 +24,10 @@
 using torvan::AppController;
 using torvan::Json;
 using torvan::groups::TeamTab;
+
+using torvan::bench::StubAnswer;
+using torvan::bench::StubRequest;
+using torvan::bench::StubServer;
 
 namespace {
 
@@ -72,55 +74,15 @@ Json bigGroup() {
 }
 
 // Answers the sign-in and the group loads; everything else is empty.
-class GroupServer : public QObject {
-public:
-    GroupServer() {
-        _server.listen(QHostAddress::LocalHost);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = _server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        _group = QByteArray::fromStdString(Json{{"group", bigGroup()}}.dump());
+StubAnswer groupAnswer(const StubRequest& request, const QByteArray& group) {
+    if (request.target == "/api/auth/login") return {R"({"access_token":"t","user":{"id":1,"display_name":"Иван Петров"}})"};
+    if (request.target == "/api/workgroups") {
+        return {R"({"items":[{"id":1,"name":"Бригада №3","type_label":"Бригада"}],"pending_invitations":[],)"
+                R"("role_catalog":{},"group_types":{}})"};
     }
-    QUrl apiBaseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(_server.serverPort())); }
-
-private:
-    void serve(QTcpSocket* socket) {
-        QByteArray& buffer = _buffers[socket];
-        buffer += socket->readAll();
-        qsizetype end;
-        while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
-            const QByteArray head = buffer.left(end);
-            qsizetype length = 0;
-            for (const QByteArray& line : head.split('\n')) {
-                if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
-            }
-            if (buffer.size() < end + 4 + length) return;
-            buffer.remove(0, end + 4 + length);
-            const QByteArray path = head.left(head.indexOf("\r\n")).split(' ').value(1);
-            if (path == "/api/auth/login") {
-                reply(socket, R"({"access_token":"t","user":{"id":1,"display_name":"Иван Петров"}})");
-            } else if (path == "/api/workgroups") {
-                reply(socket, R"({"items":[{"id":1,"name":"Бригада №3","type_label":"Бригада"}],"pending_invitations":[],)"
-                              R"("role_catalog":{},"group_types":{}})");
-            } else if (path == "/api/workgroups/1") {
-                reply(socket, _group);
-            } else {
-                reply(socket, R"({"items":[]})");
-            }
-        }
-    }
-    static void reply(QTcpSocket* socket, const QByteArray& body) {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    }
-
-    QTcpServer _server;
-    QHash<QTcpSocket*, QByteArray> _buffers;
-    QByteArray _group;
-};
+    if (request.target == "/api/workgroups/1") return {group};
+    return {R"({"items":[]})"};
+}
 
 struct Rig {
     Rig() : preferences(dir.filePath(QStringLiteral("preferences.json"))) {
@@ -134,7 +96,8 @@ struct Rig {
         controller->flushNotifications();
     }
 
-    GroupServer server;
+    QByteArray group = QByteArray::fromStdString(Json{{"group", bigGroup()}}.dump());
+    StubServer server{[this](const StubRequest& request) { return groupAnswer(request, group); }};
     QTemporaryDir dir;
     torvan::MemorySecureStore store;
     torvan::Preferences preferences;

@@ -2,6 +2,7 @@
 // a change of the kind filter (the load's two notifications, the sync, the
 // layout and the repaint; the slower of the two turns counts) and a keystroke
 // in the editor's current field with the live heat input. One frame is 16 ms.
+#include "stub_server.h"
 #include "widget_bench_main.h"
 #include "core/app_controller.h"
 #include "core/preferences.h"
@@ -18,8 +19,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLineEdit>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 
@@ -30,6 +29,10 @@
 using torvan::AppController;
 using torvan::Json;
 using torvan::workspace::WelderWorkspaceScreen;
+
+using torvan::bench::StubAnswer;
+using torvan::bench::StubRequest;
+using torvan::bench::StubServer;
 
 namespace {
 
@@ -56,62 +59,32 @@ Json record(qint64 id) {
 
 // Signs the user in and serves the records (all, or one kind); every other
 // list is empty.
-class JournalServer : public QObject {
-public:
-    JournalServer() {
-        _server.listen(QHostAddress::LocalHost);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = _server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        for (const char* kind : {"", "weld_log", "procedure_draft"}) {
-            Json answer{{"items", Json::array()}};
-            for (qint64 id = 1; id <= kRecords; ++id) {
-                Json item = record(id);
-                if (*kind && item["record_kind"] != kind) continue;
-                answer["items"].push_back(std::move(item));
-            }
-            _lists.insert(QByteArray(kind), QByteArray::fromStdString(answer.dump()));
+// The answer to a records list, all of them or one kind's, by the kind.
+QHash<QByteArray, QByteArray> recordLists() {
+    QHash<QByteArray, QByteArray> lists;
+    for (const char* kind : {"", "weld_log", "procedure_draft"}) {
+        Json answer{{"items", Json::array()}};
+        for (qint64 id = 1; id <= kRecords; ++id) {
+            Json item = record(id);
+            if (*kind && item["record_kind"] != kind) continue;
+            answer["items"].push_back(std::move(item));
         }
+        lists.insert(QByteArray(kind), QByteArray::fromStdString(answer.dump()));
     }
-    QUrl apiBaseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(_server.serverPort())); }
+    return lists;
+}
 
-private:
-    void serve(QTcpSocket* socket) {
-        QByteArray& buffer = _buffers[socket];
-        buffer += socket->readAll();
-        qsizetype end;
-        while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
-            const QByteArray head = buffer.left(end);
-            qsizetype length = 0;
-            for (const QByteArray& line : head.split('\n')) {
-                if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
-            }
-            if (buffer.size() < end + 4 + length) return;
-            buffer.remove(0, end + 4 + length);
-            const QByteArray path = head.left(head.indexOf("\r\n")).split(' ').value(1);
-            if (path.startsWith("/api/auth/login")) {
-                reply(socket, R"({"access_token":"t","user":{"id":7,"role":"user","display_name":"Сварщик"}})");
-            } else if (path.startsWith("/api/welding-records")) {
-                const qsizetype kindAt = path.indexOf("kind=");
-                const QByteArray kind = kindAt < 0 ? QByteArray() : path.mid(kindAt + 5).split('&').value(0);
-                reply(socket, _lists.value(kind));
-            } else {
-                reply(socket, R"({"items":[]})");
-            }
-        }
+StubAnswer journalAnswer(const StubRequest& request, const QHash<QByteArray, QByteArray>& lists) {
+    const QByteArray& path = request.target;
+    if (path.startsWith("/api/auth/login")) {
+        return {R"({"access_token":"t","user":{"id":7,"role":"user","display_name":"Сварщик"}})"};
     }
-    static void reply(QTcpSocket* socket, const QByteArray& body) {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    if (path.startsWith("/api/welding-records")) {
+        const qsizetype kindAt = path.indexOf("kind=");
+        return {lists.value(kindAt < 0 ? QByteArray() : path.mid(kindAt + 5).split('&').value(0))};
     }
-
-    QTcpServer _server;
-    QHash<QTcpSocket*, QByteArray> _buffers;
-    QHash<QByteArray, QByteArray> _lists;
-};
+    return {R"({"items":[]})"};
+}
 
 struct Rig {
     Rig() : preferences(dir.filePath(QStringLiteral("preferences.json"))) {
@@ -130,7 +103,8 @@ struct Rig {
         for (int i = 0; i < 30 || controller->api().requestsInFlight() > 0; ++i) QApplication::processEvents();
     }
 
-    JournalServer server;
+    QHash<QByteArray, QByteArray> lists = recordLists();
+    StubServer server{[this](const StubRequest& request) { return journalAnswer(request, lists); }};
     QTemporaryDir dir;
     torvan::MemorySecureStore store;
     torvan::Preferences preferences;

@@ -3,6 +3,7 @@
 // in the controller), the longest turn while it builds its first batch, and a
 // new message landing at the bottom (the controller's notification, the sync,
 // the layout and the repaint). One frame is 16 ms.
+#include "stub_server.h"
 #include "widget_bench_main.h"
 #include "core/app_controller.h"
 #include "core/preferences.h"
@@ -13,10 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QImage>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -26,6 +24,10 @@
 using torvan::AppController;
 using torvan::Json;
 using torvan::messages::MessagesScreen;
+
+using torvan::bench::StubAnswer;
+using torvan::bench::StubRequest;
+using torvan::bench::StubServer;
 
 namespace {
 
@@ -53,67 +55,31 @@ QByteArray picture() {
 }
 
 // Serves the conversation, its read report, sent messages and the pictures.
-class ChatServer : public QObject {
-public:
-    ChatServer() {
-        _server.listen(QHostAddress::LocalHost);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = _server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        _picture = picture();
-    }
-    // Off: the same chat without its pictures, to tell their share.
-    bool pictures = true;
-    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(_server.serverPort()); }
-    QUrl apiBaseUrl() const { return QUrl(origin() + QStringLiteral("/api")); }
+// The chat as served: the conversation, its read report, sent messages and the pictures.
+struct Chat {
+    QByteArray picture = ::picture();
+    bool pictures = true;  // off: the same chat without its pictures, to tell their share
+    qint64 sent = 0;
 
-private:
-    void serve(QTcpSocket* socket) {
-        QByteArray& buffer = _buffers[socket];
-        buffer += socket->readAll();
-        qsizetype end;
-        while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
-            const QByteArray head = buffer.left(end);
-            qsizetype length = 0;
-            for (const QByteArray& line : head.split('\n')) {
-                if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
-            }
-            if (buffer.size() < end + 4 + length) return;  // the body is still on its way
-            buffer.remove(0, end + 4 + length);
-            const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-            const QByteArray method = requestLine.value(0);
-            const QByteArray path = requestLine.value(1);
-            if (path.startsWith("/media/")) {
-                reply(socket, "200 OK", "image/png", _picture);
-            } else if (method == "GET" && path.endsWith("/messages")) {
-                Json answer{{"items", Json::array()}};
-                for (qint64 id = 1; id <= kMessages; ++id) answer["items"].push_back(message(id, origin(), pictures));
-                reply(socket, "200 OK", "application/json", QByteArray::fromStdString(answer.dump()));
-            } else if (method == "POST" && path.endsWith("/messages")) {
-                const Json answer{{"message", message(kMessages + ++_sent, origin())}};
-                reply(socket, "201 Created", "application/json", QByteArray::fromStdString(answer.dump()));
-            } else {
-                reply(socket, "204 No Content", "application/json", {});
-            }
+    StubAnswer answer(const StubRequest& request, const QString& origin) {
+        const QByteArray& path = request.target;
+        if (path.startsWith("/media/")) return {picture, "200 OK", "image/png"};
+        if (request.method == "GET" && path.endsWith("/messages")) {
+            Json items{{"items", Json::array()}};
+            for (qint64 id = 1; id <= kMessages; ++id) items["items"].push_back(message(id, origin, pictures));
+            return {QByteArray::fromStdString(items.dump())};
         }
+        if (request.method == "POST" && path.endsWith("/messages")) {
+            const Json created{{"message", message(kMessages + ++sent, origin)}};
+            return {QByteArray::fromStdString(created.dump()), "201 Created"};
+        }
+        return {{}, "204 No Content"};
     }
-    static void reply(QTcpSocket* socket, const char* status, const char* type, const QByteArray& body) {
-        socket->write(QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: " + type +
-                      "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    }
-
-    QTcpServer _server;
-    QHash<QTcpSocket*, QByteArray> _buffers;
-    QByteArray _picture;
-    qint64 _sent = 0;
 };
 
 struct Rig {
     explicit Rig(bool pictures = true) : preferences(dir.filePath(QStringLiteral("preferences.json"))) {
-        server.pictures = pictures;
+        chat.pictures = pictures;
         controller = std::make_unique<AppController>(torvan::AppEnvironment{store, preferences, server.apiBaseUrl()});
         QCoro::waitFor(controller->loadMessages(kConversation));
         controller->flushNotifications();
@@ -123,7 +89,8 @@ struct Rig {
         for (int i = 0; i < 20 || controller->api().requestsInFlight() > 0; ++i) QApplication::processEvents();
     }
 
-    ChatServer server;
+    Chat chat;
+    StubServer server{[this](const StubRequest& request) { return chat.answer(request, server.origin()); }};
     QTemporaryDir dir;
     torvan::MemorySecureStore store;
     torvan::Preferences preferences;

@@ -6,13 +6,11 @@
 #include "core/preferences.h"
 #include "core/secure_store.h"
 #include "screens/search/search_screen.h"
+#include "stub_server.h"
 #include "widget_bench_main.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHash>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,49 +21,21 @@ using torvan::AppController;
 using torvan::Json;
 using torvan::search::SearchScreen;
 
+using torvan::bench::StubAnswer;
+using torvan::bench::StubRequest;
+using torvan::bench::StubServer;
+
 namespace {
 
 constexpr int kHitsPerSection = 12;
 
 // Answers the sign-in with an administrator and anything else with an empty list.
-class StubServer : public QObject {
-public:
-    StubServer() {
-        _server.listen(QHostAddress::LocalHost);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = _server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QUrl apiBaseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(_server.serverPort())); }
-
-private:
-    void serve(QTcpSocket* socket) {
-        QByteArray& buffer = _buffers[socket];
-        buffer += socket->readAll();
-        qsizetype end;
-        while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
-            const QByteArray head = buffer.left(end);
-            const qsizetype lengthAt = head.toLower().indexOf("content-length:");
-            const int length = lengthAt < 0 ? 0 : head.mid(lengthAt + 15, head.indexOf("\r\n", lengthAt) - lengthAt - 15)
-                                                      .trimmed()
-                                                      .toInt();
-            if (buffer.size() < end + 4 + length) return;
-            buffer.remove(0, end + 4 + length);
-            const bool login = head.contains("/auth/login");
-            const Json answer = login ? Json{{"access_token", "t"}, {"user", {{"id", 1}, {"role", "admin"}}}}
-                                      : Json{{"items", Json::array()}};
-            const QByteArray body = QByteArray::fromStdString(answer.dump());
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                          QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        }
-    }
-
-    QTcpServer _server;
-    QHash<QTcpSocket*, QByteArray> _buffers;
-};
+StubAnswer adminOrEmpty(const StubRequest& request) {
+    const bool login = request.target.contains("/auth/login");
+    const Json answer = login ? Json{{"access_token", "t"}, {"user", {{"id", 1}, {"role", "admin"}}}}
+                              : Json{{"items", Json::array()}};
+    return {QByteArray::fromStdString(answer.dump())};
+}
 
 Json fullAnswer() {
     Json answer = Json::object();
@@ -112,7 +82,7 @@ struct Rig {
         QApplication::processEvents();
     }
 
-    StubServer server;
+    StubServer server{adminOrEmpty};
     QTemporaryDir dir;
     torvan::MemorySecureStore store;
     torvan::Preferences preferences;

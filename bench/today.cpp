@@ -3,6 +3,7 @@
 // repaint of the tab), and a search of the catalogue of 300 defects answered
 // with a third of them and then with all again (the slowest turn of the
 // event loop until every card is built). One frame is 16 ms.
+#include "stub_server.h"
 #include "widget_bench_main.h"
 #include "core/app_controller.h"
 #include "core/preferences.h"
@@ -12,9 +13,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHash>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,6 +22,10 @@
 using torvan::AppController;
 using torvan::Json;
 using torvan::workspace::WelderWorkspaceScreen;
+
+using torvan::bench::StubAnswer;
+using torvan::bench::StubRequest;
+using torvan::bench::StubServer;
 
 namespace {
 
@@ -60,63 +62,31 @@ Json defect(int id) {
 
 // Signs the user in, serves the dashboard of the current version and the
 // defects (a third of them for any search); every other list is empty.
-class TodayServer : public QObject {
-public:
-    TodayServer() {
-        _server.listen(QHostAddress::LocalHost);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = _server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        Json all{{"items", Json::array()}};
-        Json third{{"items", Json::array()}};
+// The defects answers: all of them, and the third a search finds.
+struct DefectLists {
+    DefectLists() {
+        Json everything{{"items", Json::array()}};
+        Json found{{"items", Json::array()}};
         for (int id = 1; id <= kDefects; ++id) {
-            all["items"].push_back(defect(id));
-            if (id % 3 == 1) third["items"].push_back(defect(id));
+            everything["items"].push_back(defect(id));
+            if (id % 3 == 1) found["items"].push_back(defect(id));
         }
-        _all = QByteArray::fromStdString(all.dump());
-        _third = QByteArray::fromStdString(third.dump());
+        all = QByteArray::fromStdString(everything.dump());
+        third = QByteArray::fromStdString(found.dump());
     }
-    QUrl apiBaseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(_server.serverPort())); }
-    int version = 0;
-
-private:
-    void serve(QTcpSocket* socket) {
-        QByteArray& buffer = _buffers[socket];
-        buffer += socket->readAll();
-        qsizetype end;
-        while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
-            const QByteArray head = buffer.left(end);
-            qsizetype length = 0;
-            for (const QByteArray& line : head.split('\n')) {
-                if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
-            }
-            if (buffer.size() < end + 4 + length) return;
-            buffer.remove(0, end + 4 + length);
-            const QByteArray path = head.left(head.indexOf("\r\n")).split(' ').value(1);
-            if (path.startsWith("/api/auth/login")) {
-                reply(socket, R"({"access_token":"t","user":{"id":7,"role":"user","display_name":"Сварщик"}})");
-            } else if (path.startsWith("/api/welder-dashboard")) {
-                reply(socket, QByteArray::fromStdString(dashboard(version).dump()));
-            } else if (path.startsWith("/api/welding-reference/defects")) {
-                reply(socket, path.contains("search=") ? _third : _all);
-            } else {
-                reply(socket, R"({"items":[]})");
-            }
-        }
-    }
-    static void reply(QTcpSocket* socket, const QByteArray& body) {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    }
-
-    QTcpServer _server;
-    QHash<QTcpSocket*, QByteArray> _buffers;
-    QByteArray _all;
-    QByteArray _third;
+    QByteArray all;
+    QByteArray third;
 };
+
+StubAnswer todayAnswer(const StubRequest& request, const DefectLists& defects, int version) {
+    const QByteArray& path = request.target;
+    if (path.startsWith("/api/auth/login")) {
+        return {R"({"access_token":"t","user":{"id":7,"role":"user","display_name":"Сварщик"}})"};
+    }
+    if (path.startsWith("/api/welder-dashboard")) return {QByteArray::fromStdString(dashboard(version).dump())};
+    if (path.startsWith("/api/welding-reference/defects")) return {path.contains("search=") ? defects.third : defects.all};
+    return {R"({"items":[]})"};
+}
 
 struct Rig {
     Rig() : preferences(dir.filePath(QStringLiteral("preferences.json"))) {
@@ -135,7 +105,9 @@ struct Rig {
         for (int i = 0; i < 30 || controller->api().requestsInFlight() > 0; ++i) QApplication::processEvents();
     }
 
-    TodayServer server;
+    DefectLists defects;
+    int version = 0;  // of the dashboard served
+    StubServer server{[this](const StubRequest& request) { return todayAnswer(request, defects, version); }};
     QTemporaryDir dir;
     torvan::MemorySecureStore store;
     torvan::Preferences preferences;
@@ -161,7 +133,7 @@ void dashboardReload(benchmark::State& state) {
         longest = std::max(longest, rig.notified.nsecsElapsed());
     });
     for (auto _ : state) {
-        ++rig.server.version;
+        ++rig.version;
         longest = 0;
         auto loading = rig.controller->loadWelderDashboard();
         state.PauseTiming();

@@ -3,6 +3,8 @@
 // A change the service took whose reload fails raises ReloadError.
 
 #include "core/app_controller.h"
+
+#include "core/formatting.h"
 #include "core/reload_after_change.h"
 
 #include <QDate>
@@ -35,7 +37,7 @@ QCoro::Task<> AppController::createWelderShift() {
     // The calendar date on the local clock.
     const QDate today = QDateTime::fromMSecsSinceEpoch(_now(), Qt::LocalTime).date();
     Json body = Json::object();
-    body["shift_date"] = json::toStd(today.toString(QStringLiteral("yyyy-MM-dd")));
+    body["shift_date"] = json::toStd(common::isoDate(today));
     body["status"] = "active";
     const Json answer = co_await _api.postJson(QStringLiteral("/welder-shifts"), body);
     const Json& shiftId = json::at(json::at(answer, "shift"), "id");

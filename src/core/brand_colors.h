@@ -1,9 +1,19 @@
 #pragma once
-// Fixed colours with one meaning on several screens.
+// Fixed colours with one meaning on several screens. Screens take every colour
+// that is not a theme role from here (scripts/check-sources refuses a raw one
+// in src/screens/).
 
 #include <QColor>
 
 namespace torvan::brand {
+
+// A colour with its own value on the dark theme's surface, where the light
+// theme's pale fill would glare and its dark ink would not read.
+struct Tone {
+    QRgb light;
+    QRgb dark;
+    constexpr QRgb on(bool darkTheme) const { return darkTheme ? dark : light; }
+};
 
 inline constexpr QRgb kOrange = 0xFFF36B21;    // avatars, counters, administrator badge
 inline constexpr QRgb kTeal = 0xFF168B88;      // verified marks
@@ -13,13 +23,48 @@ inline constexpr QRgb kSlate = 0xFF66707D;     // muted text on the dark drawer,
 inline constexpr QRgb kPaleFill = 0xFFF4F6F8;  // contact rows on light pages
 inline constexpr QRgb kPaleBorder = 0xFFD7DEE2;
 inline constexpr QRgb kAlertRed = 0xFFA13434;  // warnings of the welder's workspace: blocked work, archiving
+inline constexpr QRgb kOnBrand = 0xFFFFFFFF;   // text and marks on orange or dark grey
+
+// Marks of a kind or a stage: passport stages, event types, market changes.
+inline constexpr QRgb kBlue = 0xFF2F6FBB;      // quality review, visibility, inspection
+inline constexpr QRgb kViolet = 0xFF6A5EAF;    // draft and unknown passport stages
+inline constexpr QRgb kBrickRed = 0xFFB5362D;  // rejected joints, state holidays, a falling price
+inline constexpr QRgb kGreen = 0xFF2E8540;     // a rising price
+inline constexpr QRgb kOchre = 0xFFC06A1B;     // professional holidays
+inline constexpr QRgb kCopper = 0xFFB5672D;    // evidence still missing
+inline constexpr QRgb kDeepTeal = 0xFF0F766E;  // news
+
 // Weld records: readiness states, voided and draft records, a locked record.
 inline constexpr QRgb kAmber = 0xFF9A5A0A;
 inline constexpr QRgb kStatusGrey = 0xFF667681;
-inline constexpr QRgb kVoidFill = 0xFFFFE8E8;
-inline constexpr QRgb kVoidInk = 0xFFA13434;
-inline constexpr QRgb kDraftFill = 0xFFFFF1D6;
+inline constexpr Tone kVoidFill{0xFFFFE8E8, 0xFF4A2326};
+inline constexpr Tone kVoidInk{0xFFA13434, 0xFFFF8A80};
+inline constexpr Tone kDraftFill{0xFFFFF1D6, 0xFF43331A};
+inline constexpr Tone kDraftInk{kRust, 0xFFFFA06C};
 inline constexpr QRgb kLockGrey = 0xFF64717D;
+inline constexpr Tone kTealBadgeFill{0xFFEAF4F1, 0xFF1D3B3A};  // the round badge of an overview row
+
+// Weld defects: severity marks and the catalogue's two notices.
+inline constexpr QRgb kSevereRed = 0xFFB42318;
+inline constexpr QRgb kRiskOrange = 0xFFC75516;
+inline constexpr QRgb kReviewOchre = 0xFF9A6B00;
+inline constexpr Tone kStopFill{0xFFFFE6E3, 0xFF4A1F1C};
+inline constexpr Tone kStopInk{0xFF8E2018, 0xFFFFB4AB};
+inline constexpr Tone kAdviceFill{0xFFFFF5D8, 0xFF3B3214};
+inline constexpr Tone kAdviceInk{0xFF5F4700, 0xFFF2D58A};
+inline constexpr QRgb kAdviceBar = 0xFFD59B00;
+
+// A passport gate that is not passed yet: fill, border, ink, bar and the
+// strong text on the fill.
+inline constexpr Tone kGateFill{0xFFFFF4DD, 0xFF3A2E17};
+inline constexpr Tone kGateBorder{0xFFE3BB7C, 0xFF7A5C2A};
+inline constexpr Tone kGateInk{0xFF8A570D, 0xFFF0C987};
+inline constexpr QRgb kGateBar = 0xFFB87718;
+inline constexpr Tone kGateText{kDarkGrey, 0xFFF5F7FA};
+
+// The counter over a photo, the same in both themes.
+inline constexpr QRgb kPhotoScrim = 0x8C000000;
+inline constexpr QRgb kPhotoCaption = 0xFFFFFFFF;
 
 inline const QString kProductName = QStringLiteral("Torvan");
 

@@ -1,10 +1,12 @@
 #include "core/formatting.h"
 
 #include "core/api_client.h"
+#include "core/brand_colors.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 namespace torvan::common {
 
@@ -55,6 +57,32 @@ QDateTime parseIsoDateTime(const QString& text, const QTimeZone& zone) {
         return QDateTime(date, time, QTimeZone(sign * (hours * 3600 + minutes * 60)));
     }
     return QDateTime(date, time, zone);
+}
+
+QString formatIsoDate(const Json& value, const QTimeZone& zone, const QString& pattern) {
+    const QString text = json::displayText(value);
+    const QDateTime moment = parseIsoDateTime(text.trimmed(), zone);
+    if (!moment.isValid()) return text;
+    return moment.toTimeZone(zone).toString(pattern);
+}
+
+QString isoDate(QDate date) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString firstCharacter(const QString& text) {
+    if (text.isEmpty()) return {};
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = graphemes.toNextBoundary();
+    return text.left(end > 0 ? end : 1);
+}
+
+QString avatarLetter(const QString& name, const QString& fallback) {
+    if (name.isEmpty()) return fallback.isEmpty() ? brand::kProductName.left(1) : fallback;
+    return firstCharacter(name).toUpper();
 }
 
 QString formatDate(const Json& value, const QDateTime& now, const QTimeZone& zone) {
@@ -118,14 +146,14 @@ QString publicationTypeLabel(const Json& type) { return publicationTypeLabel(jso
 
 QColor publicationTypeColor(const QString& type) {
     static const QHash<QString, QRgb> colors{
-        {QStringLiteral("question"), 0xFF168B88},
-        {QStringLiteral("listing"), 0xFFBF4519},
-        {QStringLiteral("vacancy"), 0xFF2F6FBB},
-        {QStringLiteral("resume"), 0xFF6A5EAF},
-        {QStringLiteral("order"), 0xFFB5362D},
-        {QStringLiteral("news"), 0xFF0F766E},
+        {QStringLiteral("question"), brand::kTeal},
+        {QStringLiteral("listing"), brand::kRust},
+        {QStringLiteral("vacancy"), brand::kBlue},
+        {QStringLiteral("resume"), brand::kViolet},
+        {QStringLiteral("order"), brand::kBrickRed},
+        {QStringLiteral("news"), brand::kDeepTeal},
     };
-    return QColor::fromRgba(colors.value(type, 0xFF66707D));
+    return QColor::fromRgba(colors.value(type, brand::kSlate));
 }
 
 QColor publicationTypeColor(const Json& type) { return publicationTypeColor(json::displayText(type)); }

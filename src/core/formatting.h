@@ -29,6 +29,20 @@ QString formatDate(const Json& value, const QDateTime& now, const QTimeZone& zon
 // time in `zone`). An invalid QDateTime when the text does not parse.
 QDateTime parseIsoDateTime(const QString& text, const QTimeZone& zone);
 
+// `value`, an ISO 8601 date or date-time (parseIsoDateTime's rules, a text
+// without a zone is a time in `zone`), in `zone` as `pattern` ("dd.MM.yyyy");
+// a text that does not parse as it came, a missing value as "".
+QString formatIsoDate(const Json& value, const QTimeZone& zone, const QString& pattern);
+// A calendar date as the service takes it: yyyy-MM-dd, the year in four digits.
+QString isoDate(QDate date);
+
+// The first character a reader sees in `text`: a letter with its combining
+// marks, a surrogate pair, an emoji sequence; "" for an empty text.
+QString firstCharacter(const QString& text);
+// The letter of a round avatar: the first character of `name` in upper case,
+// or `fallback` (the product's initial unless given) when `name` is empty.
+QString avatarLetter(const QString& name, const QString& fallback = {});
+
 // Price of a publication: "" for questions and news, "Договорная" when
 // "negotiable" is exactly true, "150 000 ₽" for a JSON number, else "".
 QString formatPrice(const Json& publication);

@@ -120,6 +120,14 @@ QStringList textList(const Json& value) {
 }
 QStringList textList(const Json& record, std::string_view key) { return textList(at(record, key)); }
 
+QStringList displayTexts(const Json& value) {
+    QStringList texts;
+    if (!value.is_array()) return texts;
+    texts.reserve(static_cast<qsizetype>(value.size()));
+    for (const Json& item : value) texts.append(displayText(item));
+    return texts;
+}
+
 JsonList mapList(const Json& value) {
     JsonList out;
     if (!value.is_array()) return out;

@@ -56,6 +56,10 @@ Json object(const Json& record, std::string_view key);
 QStringList textList(const Json& value);
 QStringList textList(const Json& record, std::string_view key);
 
+// The text form (displayText) of each element of a list, in order; a value
+// that is not a list gives nothing.
+QStringList displayTexts(const Json& value);
+
 // The object elements of an array, in order; other elements are dropped and
 // anything that is not an array gives an empty list. The rvalue form moves the
 // elements instead of copying them.

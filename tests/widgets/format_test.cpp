@@ -3,6 +3,7 @@
 #include "core/api_client.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using torvan::Json;
 namespace common = torvan::common;
@@ -37,6 +38,11 @@ private slots:
     void openExternalUrlReportsTheHandlersAnswer();
     void siteLink_data();
     void siteLink();
+    void avatarLetter_data();
+    void avatarLetter();
+    void isoDatePadsParts();
+    void formatIsoDate_data();
+    void formatIsoDate();
 };
 
 // "Now" is 17 December 2026, 15:00 at UTC+3 throughout the table.
@@ -321,6 +327,55 @@ void FormatTest::siteLink() {
         QCOMPARE(link->toString(), expected);
         QCOMPARE(link->host(), QUrl(torvan::ApiClient::siteOrigin()).host());
     }
+}
+
+// One user-perceived character, never half of one: an emoji is a surrogate
+// pair, a flag two of them, a family several joined by U+200D.
+void FormatTest::avatarLetter_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fallback");
+    QTest::addColumn<QString>("letter");
+    QTest::newRow("lower case") << "иван" << "" << "И";
+    QTest::newRow("emoji first") << "🔥 Иван" << "" << "🔥";
+    QTest::newRow("emoji alone") << "👷" << "" << "👷";
+    QTest::newRow("flag") << "🇷🇺 Россия" << "" << "🇷🇺";
+    QTest::newRow("joined emoji") << "👨‍👩‍👧 семья" << "" << "👨‍👩‍👧";
+    QTest::newRow("skin tone") << "👍🏽 да" << "" << "👍🏽";
+    QTest::newRow("letter and its mark") << "йван" << "" << "Й";
+    QTest::newRow("empty: the product's initial") << "" << "" << "T";
+    QTest::newRow("empty: the given fallback") << "" << "?" << "?";
+}
+
+void FormatTest::avatarLetter() {
+    QFETCH(QString, name);
+    QFETCH(QString, fallback);
+    QFETCH(QString, letter);
+    QCOMPARE(common::avatarLetter(name, fallback), letter);
+    QCOMPARE(common::firstCharacter(name).toUpper(), name.isEmpty() ? QString() : letter);
+}
+
+void FormatTest::isoDatePadsParts() {
+    QCOMPARE(common::isoDate(QDate(2026, 3, 7)), QStringLiteral("2026-03-07"));
+    QCOMPARE(common::isoDate(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));
+}
+
+void FormatTest::formatIsoDate_data() {
+    QTest::addColumn<QString>("raw");  // the JSON value
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTC, the next day at UTC+3") << R"("2026-12-10T22:30:00Z")" << "11.12.2026 01:30";
+    QTest::newRow("no zone is a time at UTC+3") << R"("2026-12-10T22:30:00")" << "10.12.2026 22:30";
+    QTest::newRow("a date alone keeps its day") << R"("2026-05-09")" << "09.05.2026 00:00";
+    QTest::newRow("blanks around") << R"(" 2026-05-09T08:00:00+03:00 ")" << "09.05.2026 08:00";
+    QTest::newRow("no date: as it came") << R"("завтра утром")" << "завтра утром";
+    QTest::newRow("a number: its text") << "12" << "12";
+    QTest::newRow("null: empty") << "null" << "";
+}
+
+void FormatTest::formatIsoDate() {
+    QFETCH(QString, raw);
+    QFETCH(QString, shown);
+    const QTimeZone zone(3 * 3600);
+    QCOMPARE(common::formatIsoDate(parse(raw), zone, QStringLiteral("dd.MM.yyyy HH:mm")), shown);
 }
 
 QTEST_GUILESS_MAIN(FormatTest)

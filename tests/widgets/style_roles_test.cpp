@@ -43,6 +43,7 @@ private slots:
     void colorRoleFollowsTheApplicationTheme_data();
     void colorRoleFollowsTheApplicationTheme();
     void fixedColorEndsTheRole();
+    void toneFollowsTheThemeAndAFixedColorEndsIt();
     void textRolesAreTheTypeScale_data();
     void textRolesAreTheTypeScale();
 };
@@ -90,6 +91,32 @@ void StyleRolesTest::fixedColorEndsTheRole() {
     QCOMPARE(shownColor(label), rust);
     theme::apply(*qApp, theme::Brightness::Light);
     QCOMPARE(shownColor(label), rust);
+}
+
+void StyleRolesTest::toneFollowsTheThemeAndAFixedColorEndsIt() {
+    constexpr brand::Tone tone{0xFF8A570D, 0xFFF0C987};
+    QWidget window;
+    auto* label = new kit::Label(QStringLiteral("Есть обязательные действия"), &window);
+    kit::setTextColor(label, tone);
+    window.show();
+    QCOMPARE(shownColor(label), QColor::fromRgba(tone.light));
+    QCOMPARE(kit::toneColor(label, tone), QColor::fromRgba(tone.light));
+    theme::apply(*qApp, theme::Brightness::Dark);
+    QCOMPARE(shownColor(label), QColor::fromRgba(tone.dark));
+    QCOMPARE(kit::toneColor(label, tone), QColor::fromRgba(tone.dark));
+    theme::apply(*qApp, theme::Brightness::Light);
+    QCOMPARE(shownColor(label), QColor::fromRgba(tone.light));
+
+    // A fixed colour or a role given after the tone ends it.
+    const QColor rust = QColor::fromRgba(brand::kRust);
+    kit::setTextColor(label, rust);
+    theme::apply(*qApp, theme::Brightness::Dark);
+    QCOMPARE(shownColor(label), rust);
+    kit::setTextColor(label, tone);
+    kit::setTextColor(label, ColorRole::Primary);
+    theme::apply(*qApp, theme::Brightness::Light);
+    theme::apply(*qApp, theme::Brightness::Dark);
+    QCOMPARE(shownColor(label), roleColor(theme::Brightness::Dark, ColorRole::Primary));
 }
 
 void StyleRolesTest::textRolesAreTheTypeScale_data() {

@@ -1,8 +1,10 @@
 #include "screens/admin/admin_cards.h"
 
 #include "core/brand_colors.h"
+#include "core/formatting.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/letter_avatar.h"
+#include "widgets/common/tint_badge.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
@@ -10,7 +12,6 @@
 #include "widgets/nav/elided_label.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <array>
@@ -32,8 +33,6 @@ constexpr std::array<StatInfo, 6> kStats{{
     {"Отклики", "job_applications", "work_outline"},
     {"Инж. проекты", "engineering_projects", "engineering"},
 }};
-
-QFont badgeFont() { return kit::font(11, 800); }
 
 nav::ElidedLabel* elided(const QString& text, kit::TextRole role, kit::ColorRole color, QWidget* parent) {
     auto* label = new nav::ElidedLabel(text, parent);
@@ -58,29 +57,15 @@ QColor roleColor(const QString& role) {
     return QColor::fromRgba(role == QStringLiteral("admin") ? brand::kOrange : brand::kTeal);
 }
 
-// --- RoleBadge ---------------------------------------------------------------
+// --- role badge ---------------------------------------------------------------
 
-RoleBadge::RoleBadge(const QString& role, QWidget* parent)
-    : QWidget(parent), _text(roleLabel(role)), _color(roleColor(role)) {
-    setObjectName(QStringLiteral("admin-role-badge"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(_text);
-}
-
-QSize RoleBadge::sizeHint() const {
-    const QFontMetrics metrics(badgeFont());
-    return {kit::textWidth(badgeFont(), _text) + 16, metrics.height() + 10};
-}
-
-void RoleBadge::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kit::withOpacity(_color, 0.12));
-    painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    painter.setPen(_color);
-    painter.setFont(badgeFont());
-    painter.drawText(rect(), Qt::AlignCenter, _text);
+TintBadge* makeRoleBadge(const QString& role, QWidget* parent) {
+    auto* badge = new TintBadge(roleLabel(role), roleColor(role), parent);
+    badge->setObjectName(QStringLiteral("admin-role-badge"));
+    badge->setFont(kit::font(11, 800));
+    badge->setPadding(8, 5);
+    badge->setAccessibleName(badge->text());
+    return badge;
 }
 
 // --- StatCard ----------------------------------------------------------------
@@ -240,14 +225,13 @@ UserCard::UserCard(const Json& user, QWidget* parent) : kit::Card(kit::Card::Var
 void UserCard::setUser(const Json& user) {
     const Json& name = json::at(user, "display_name");
     const QString shownName = json::displayText(name);
-    _avatar->setLetter(name.is_null() || shownName.isEmpty() ? brand::kProductName.left(1)
-                                                             : shownName.left(1).toUpper());
+    _avatar->setLetter(common::avatarLetter(shownName));
     _name->setText(shownName);
     _email->setText(json::displayText(user, "email"));
     _city->setText(json::displayText(user, "city"));
     const Json& role = json::at(user, "role");
     delete _badge;
-    _badge = new RoleBadge(role.is_null() ? QStringLiteral("user") : json::displayText(role), this);
+    _badge = makeRoleBadge(role.is_null() ? QStringLiteral("user") : json::displayText(role), this);
     _rowLayout->addWidget(_badge, 0, Qt::AlignVCenter);
     setAccessibleName(shownName);
 }

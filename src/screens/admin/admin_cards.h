@@ -12,6 +12,7 @@ class QHBoxLayout;
 namespace torvan {
 
 class LetterAvatar;
+class TintBadge;
 
 namespace kit {
 class Button;
@@ -25,23 +26,8 @@ QString roleLabel(const QString& role);
 // Orange for an administrator, teal for every other role.
 QColor roleColor(const QString& role);
 
-class RoleBadge : public QWidget {
-    Q_OBJECT
-public:
-    explicit RoleBadge(const QString& role, QWidget* parent = nullptr);
-
-    QString text() const { return _text; }
-    QColor color() const { return _color; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString _text;
-    QColor _color;
-};
+// A member's role as a tinted mark: 11 px text, 8 by 5 px around it.
+TintBadge* makeRoleBadge(const QString& role, QWidget* parent);
 
 // A counter: its icon beside the value above the label.
 class StatCard : public kit::Card {
@@ -119,14 +105,14 @@ public:
     void setUser(const Json& user);
     QString name() const;
     QString letter() const;
-    RoleBadge* badge() const { return _badge; }
+    TintBadge* badge() const { return _badge; }
 
 private:
     LetterAvatar* _avatar;
     kit::Label* _name;
     kit::Label* _email;
     kit::Label* _city;
-    RoleBadge* _badge = nullptr;
+    TintBadge* _badge = nullptr;
     QHBoxLayout* _rowLayout = nullptr;
 };
 

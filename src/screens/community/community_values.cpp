@@ -1,12 +1,11 @@
 #include "screens/community/community_values.h"
 
-#include "core/brand_colors.h"
+#include "core/formatting.h"
 
 namespace torvan::community {
 
 QString avatarLetter(const Json& person) {
-    const QString name = json::text(person, "display_name");
-    return (name.isEmpty() ? brand::kProductName : name).left(1).toUpper();
+    return common::avatarLetter(json::text(person, "display_name"));
 }
 
 QString memberSubtitle(const Json& member) {

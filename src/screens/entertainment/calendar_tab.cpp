@@ -94,7 +94,7 @@ void CalendarDay::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(face, kCellRadius, kCellRadius);
 
     QColor content = c.onSurface;
-    if (_selected) content = Qt::white;
+    if (_selected) content = QColor::fromRgba(brand::kOnBrand);
     else if (_weekend) content = c.error;
     qreal layer = 0;
     if (isDown()) layer = kit::kPressedOpacity;

@@ -1,5 +1,7 @@
 #include "screens/entertainment/entertainment_values.h"
 
+#include "core/brand_colors.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -34,10 +36,10 @@ QString eventTypeLabel(const QString& type) {
 }
 
 QColor eventColor(const QString& type) {
-    if (type == QStringLiteral("state")) return QColor::fromRgba(0xFFB5362D);
-    if (type == QStringLiteral("official")) return QColor::fromRgba(0xFF168B88);
-    if (type == QStringLiteral("professional")) return QColor::fromRgba(0xFFC06A1B);
-    return QColor::fromRgba(0xFF2F6FBB);
+    if (type == QStringLiteral("state")) return QColor::fromRgba(brand::kBrickRed);
+    if (type == QStringLiteral("official")) return QColor::fromRgba(brand::kTeal);
+    if (type == QStringLiteral("professional")) return QColor::fromRgba(brand::kOchre);
+    return QColor::fromRgba(brand::kBlue);
 }
 
 }  // namespace torvan::entertainment

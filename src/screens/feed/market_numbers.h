@@ -9,9 +9,9 @@
 namespace torvan::feed {
 
 inline constexpr QRgb kMarketAccent = brand::kRust;
-inline constexpr QRgb kRiseColor = 0xFF2E8540;
-inline constexpr QRgb kFallColor = 0xFFB5362D;
-inline constexpr QRgb kGasLineColor = 0xFF168B88;
+inline constexpr QRgb kRiseColor = brand::kGreen;
+inline constexpr QRgb kFallColor = brand::kBrickRed;
+inline constexpr QRgb kGasLineColor = brand::kTeal;
 
 // 2 decimals from 20 up, 4 below, then " ₽": "92.45 ₽", "19.9900 ₽".
 QString rateText(double value);

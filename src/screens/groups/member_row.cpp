@@ -20,7 +20,7 @@ constexpr int kGap = 12;
 
 QString memberLetter(const Json& member) {
     const QString name = json::displayText(member, "display_name").trimmed();
-    return name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
+    return common::avatarLetter(name, QStringLiteral("?"));
 }
 
 MemberRow::MemberRow(const Json& item, QWidget* parent) : kit::Card(kit::Card::Variant::Outlined, Painted{}, parent) {

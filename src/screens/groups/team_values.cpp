@@ -37,15 +37,6 @@ std::optional<QString> catalogLabel(const Json& entry) {
     return json::displayText(label);
 }
 
-std::optional<QDateTime> parseDate(const Json& value) {
-    if (!value.is_string()) return std::nullopt;
-    const QString text = json::text(value).trimmed();
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid()) parsed = QDateTime::fromString(text, Qt::ISODate);
-    if (!parsed.isValid()) return std::nullopt;
-    return parsed;
-}
-
 }  // namespace
 
 QString _teamRoleLabel(const Json& catalog, const QString& key) {
@@ -67,33 +58,14 @@ QList<common::Choice> _teamRoleItems(const Json& catalog) {
 }
 
 bool _teamPermission(const Json& group, std::string_view flag) {
-    const Json& permissions = json::at(group, "permissions");
-    if (!permissions.is_object()) return false;
-    const Json& value = json::at(permissions, flag);
-    return value.is_boolean() && value.get<bool>();
+    return json::isTrue(json::at(group, "permissions"), flag);
 }
 
-// A calendar date without a time is that day wherever the machine is.
-static std::optional<QString> dateAlone(const Json& value) {
-    if (!value.is_string()) return std::nullopt;
-    // QDate reads the date at the head of a date-time too.
-    const QString text = json::text(value).trimmed();
-    if (text.size() != 10) return std::nullopt;
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid()) return std::nullopt;
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
+QString _teamDate(const Json& value) { return _teamDate(value, QTimeZone::systemTimeZone()); }
 
-QString _teamDate(const Json& value) {
-    if (auto date = dateAlone(value)) return *date;
-    if (auto parsed = parseDate(value)) return parsed->toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
-    return value.is_null() ? QString() : json::displayText(value);
-}
-
+// A calendar date without a time is that day in `zone`, so wherever the machine is.
 QString _teamDate(const Json& value, const QTimeZone& zone) {
-    if (auto date = dateAlone(value)) return *date;
-    if (auto parsed = parseDate(value)) return parsed->toTimeZone(zone).toString(QStringLiteral("dd.MM.yyyy"));
-    return value.is_null() ? QString() : json::displayText(value);
+    return common::formatIsoDate(value, zone, QStringLiteral("dd.MM.yyyy"));
 }
 
 QString _teamAccessStatusLabel(const QString& status) {

@@ -1,6 +1,6 @@
 #include "screens/passports/audit_panel.h"
 
-#include "screens/passports/passport_colors.h"
+#include "core/brand_colors.h"
 #include "screens/passports/passport_labels.h"
 #include "screens/passports/passport_parts.h"
 #include "screens/passports/passport_values.h"
@@ -184,10 +184,10 @@ void AuditPanel::changeEvent(QEvent* event) {
 void AuditPanel::_paint() {
     const auto& scheme = kit::colors(this);
     const QColor unverified = scheme.errorContainer.isValid() ? scheme.errorContainer : scheme.error;
-    _box->setBackgroundColor(_verified ? tint(kTeal, 0.08) : unverified);
+    _box->setBackgroundColor(_verified ? kit::withOpacity(QColor::fromRgba(brand::kTeal), 0.08) : unverified);
     _box->setBorderColor(Qt::transparent);
     _icon->setName(_verified ? QStringLiteral("verified_user") : QStringLiteral("gpp_bad"));
-    if (_verified) _icon->setColor(QColor::fromRgba(kTeal));
+    if (_verified) _icon->setColor(QColor::fromRgba(brand::kTeal));
     else _icon->setRole(kit::ColorRole::Error);
 }
 

@@ -1,6 +1,6 @@
 #include "screens/passports/identity_panel.h"
 
-#include "screens/passports/passport_colors.h"
+#include "core/brand_colors.h"
 #include "screens/passports/passport_labels.h"
 #include "screens/passports/passport_parts.h"
 #include "screens/passports/passport_scope.h"
@@ -35,7 +35,7 @@ IdentityPanel::IdentityPanel(PassportScope& scope, QWidget* parent) : QWidget(pa
     _status = new TintBadge(QString(), QColor(), marks);
     _status->setObjectName(QStringLiteral("passport-status-badge"));
     flow->addWidget(_status);
-    _visibility = new TintBadge(QString(), QColor::fromRgba(kBlue), marks);
+    _visibility = new TintBadge(QString(), QColor::fromRgba(brand::kBlue), marks);
     _visibility->setObjectName(QStringLiteral("passport-visibility-badge"));
     flow->addWidget(_visibility);
     _audit = new kit::Chip(QString(), kit::Chip::Kind::Assist, marks);

@@ -2,7 +2,8 @@
 
 #include "core/app_controller.h"
 #include "core/async.h"
-#include "screens/passports/passport_colors.h"
+#include "core/brand_colors.h"
+#include "core/formatting.h"
 #include "screens/passports/passport_controls.h"
 #include "screens/passports/passport_labels.h"
 #include "screens/passports/passport_parts.h"
@@ -16,6 +17,7 @@
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
+#include "widgets/kit/kit_style.h"
 #include "widgets/kit/keyed_list.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/row_column.h"
@@ -47,8 +49,8 @@ MemberRow::MemberRow(const Json& member, QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(0, 6, 0, 6);
     row->setSpacing(12);
     _avatar = new LetterAvatar(40, 17, 900, this);
-    _avatar->setFillColor(tint(kTeal, 0.12));
-    _avatar->setLetterColor(QColor::fromRgba(kTeal));
+    _avatar->setFillColor(kit::withOpacity(QColor::fromRgba(brand::kTeal), 0.12));
+    _avatar->setLetterColor(QColor::fromRgba(brand::kTeal));
     row->addWidget(_avatar, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
@@ -63,7 +65,7 @@ MemberRow::MemberRow(const Json& member, QWidget* parent) : QWidget(parent) {
     _name->setObjectName(QStringLiteral("passport-member-name"));
     title->addWidget(_name, 0);
     _verified = new kit::IconView(QStringLiteral("verified"), 18, this);
-    _verified->setColor(QColor::fromRgba(kTeal));
+    _verified->setColor(QColor::fromRgba(brand::kTeal));
     title->addWidget(_verified);
     title->addStretch(1);
     texts->addLayout(title);
@@ -84,7 +86,7 @@ void MemberRow::setMember(const Json& member) {
     _userId = _integer(json::at(member, "user_id"));
     const QString name = _text(json::at(member, "display_name"));
     const QString trimmed = name.trimmed();
-    _avatar->setLetter(trimmed.isEmpty() ? QStringLiteral("?") : trimmed.left(trimmed.at(0).isHighSurrogate() ? 2 : 1));
+    _avatar->setLetter(trimmed.isEmpty() ? QStringLiteral("?") : common::firstCharacter(trimmed));
     _name->setText(name);
     _name->setToolTip(name);
     _verified->setVisible(_flag(json::at(member, "verified")));

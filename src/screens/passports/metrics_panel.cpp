@@ -1,15 +1,17 @@
 #include "screens/passports/metrics_panel.h"
 
-#include "screens/passports/passport_colors.h"
+#include "core/brand_colors.h"
 #include "screens/passports/passport_parts.h"
 #include "screens/passports/passport_values.h"
 #include "widgets/kit/card.h"
 #include "widgets/kit/icon.h"
+#include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/linear_progress.h"
 #include "widgets/kit/style_roles.h"
 #include "widgets/nav/elided_label.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -29,7 +31,7 @@ kit::Label* addTile(QHBoxLayout* row, QWidget* parent, const QString& label, con
     content->setContentsMargins(12, 10, 12, 10);
     content->setSpacing(2);
     auto* mark = new kit::IconView(icon, 20, tile);
-    mark->setColor(QColor::fromRgba(kTeal));
+    mark->setColor(QColor::fromRgba(brand::kTeal));
     content->addWidget(mark, 0, Qt::AlignLeft);
     content->addStretch(1);
     auto* value = new kit::Label(QString(), kit::TextRole::TitleLarge, kit::ColorRole::OnSurface, tile);
@@ -149,7 +151,6 @@ void MetricsPanel::setMetrics(const Json& value) {
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(8);
             auto* icon = new kit::IconView(QStringLiteral("error_outline"), 17, row);
-            icon->setColor(QColor::fromRgba(kGateInk));
             line->addWidget(icon, 0, Qt::AlignTop);
             auto* text = new kit::Label(blocker, kit::TextRole::BodyMedium, row);
             text->setFont(kit::font(kit::TextRole::BodyMedium, 600));
@@ -163,27 +164,33 @@ void MetricsPanel::setMetrics(const Json& value) {
     _paintRelease();
 }
 
+void MetricsPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) _paintRelease();
+}
+
 void MetricsPanel::_paintRelease() {
-    const QColor teal = QColor::fromRgba(kTeal);
-    _release->setBackgroundColor(_ready ? tint(kTeal, 0.08) : QColor::fromRgba(kGateFill));
-    _release->setBorderColor(_ready ? tint(kTeal, 0.35) : QColor::fromRgba(kGateBorder));
+    const QColor teal = QColor::fromRgba(brand::kTeal);
+    const QColor ink = kit::toneColor(this, brand::kGateInk);
+    const QColor border = kit::toneColor(this, brand::kGateBorder);
+    _release->setBackgroundColor(_ready ? kit::withOpacity(teal, 0.08) : kit::toneColor(this, brand::kGateFill));
+    _release->setBorderColor(_ready ? kit::withOpacity(teal, 0.35) : border);
     _releaseIcon->setName(_ready ? QStringLiteral("verified_user") : QStringLiteral("gpp_maybe"));
-    _releaseIcon->setColor(_ready ? teal : QColor::fromRgba(kGateInk));
-    _readiness->setBarColor(_ready ? teal : QColor::fromRgba(kGateBar));
-    _readiness->setTrackColor(_ready ? QColor() : tint(kGateBorder, 0.45));
-    for (Divider* divider : _blockerBox->findChildren<Divider*>()) {
-        divider->setColor(_ready ? QColor() : QColor::fromRgba(kGateBorder));
-    }
-    // The pale fill of a closed gate stays light in the dark theme: its text stays dark.
+    _releaseIcon->setColor(_ready ? teal : ink);
+    _readiness->setBarColor(_ready ? teal : QColor::fromRgba(brand::kGateBar));
+    _readiness->setTrackColor(_ready ? QColor() : kit::withOpacity(border, 0.45));
+    for (Divider* divider : _blockerBox->findChildren<Divider*>()) divider->setColor(_ready ? QColor() : border);
+    for (kit::IconView* icon : _blockerBox->findChildren<kit::IconView*>()) icon->setColor(ink);
+    // A closed gate's texts take the gate's tones, on its own fill.
     QList<kit::Label*> strong = {_releaseTitle, _readinessFigure};
     strong.append(_blockerBox->findChildren<kit::Label*>());
     for (kit::Label* label : strong) {
         if (_ready) kit::setTextColor(label, kit::ColorRole::OnSurface);
-        else kit::setTextColor(label, QColor::fromRgba(brand::kDarkGrey));
+        else kit::setTextColor(label, brand::kGateText);
     }
     for (kit::Label* label : {_releaseSubtitle, _joints}) {
         if (_ready) kit::setTextColor(label, kit::ColorRole::OnSurfaceVariant);
-        else kit::setTextColor(label, QColor::fromRgba(kGateInk));
+        else kit::setTextColor(label, brand::kGateInk);
     }
 }
 

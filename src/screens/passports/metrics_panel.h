@@ -40,6 +40,9 @@ public:
     QStringList blockers() const { return _blockers; }
     kit::Card* releaseBox() const { return _release; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void _paintRelease();
 

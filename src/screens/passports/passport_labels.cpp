@@ -1,6 +1,6 @@
 #include "screens/passports/passport_labels.h"
 
-#include "screens/passports/passport_colors.h"
+#include "core/brand_colors.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -20,12 +20,12 @@ QString _projectStatusLabel(const QString& status) {
 
 QColor statusColor(const QString& status) {
     static const QHash<QString, QRgb> colors = {
-        {QStringLiteral("active"), kOrangeRed},
-        {QStringLiteral("quality_review"), kBlue},
-        {QStringLiteral("completed"), kTeal},
-        {QStringLiteral("archived"), kGrey},
+        {QStringLiteral("active"), brand::kRust},
+        {QStringLiteral("quality_review"), brand::kBlue},
+        {QStringLiteral("completed"), brand::kTeal},
+        {QStringLiteral("archived"), brand::kSlate},
     };
-    return QColor::fromRgba(colors.value(status, kViolet));
+    return QColor::fromRgba(colors.value(status, brand::kViolet));
 }
 
 QStringList _statusTransitions(const QString& status) {

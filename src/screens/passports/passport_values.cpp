@@ -10,23 +10,14 @@ Json _map(const Json& value) { return json::object(value); }
 
 JsonList _maps(const Json& value) { return json::mapList(value); }
 
-QStringList _strings(const Json& value) {
-    QStringList texts;
-    if (!value.is_array()) return texts;
-    texts.reserve(static_cast<qsizetype>(value.size()));
-    for (const Json& item : value) texts.append(json::displayText(item));
-    return texts;
-}
+QStringList _strings(const Json& value) { return json::displayTexts(value); }
 
 QString _text(const Json& value) { return json::displayText(value); }
 
 bool _flag(const Json& value) { return json::isTrue(value); }
 
 QString _shortDate(const Json& value, const QTimeZone& zone) {
-    const QString text = _text(value);
-    const QDateTime parsed = common::parseIsoDateTime(text.trimmed(), zone);
-    if (!parsed.isValid()) return text;
-    return parsed.toTimeZone(zone).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return common::formatIsoDate(value, zone, QStringLiteral("dd.MM.yyyy HH:mm"));
 }
 
 QString _shortDate(const Json& value) { return _shortDate(value, QTimeZone::systemTimeZone()); }

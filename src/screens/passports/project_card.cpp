@@ -1,6 +1,6 @@
 #include "screens/passports/project_card.h"
 
-#include "screens/passports/passport_colors.h"
+#include "core/brand_colors.h"
 #include "screens/passports/passport_labels.h"
 #include "screens/passports/passport_values.h"
 #include "widgets/common/clamped_text.h"
@@ -80,7 +80,7 @@ void ProjectCard::setProject(const Json& project) {
 
     const bool verified = _flag(json::at(_map(json::at(project, "audit")), "verified"));
     _audit->setName(verified ? QStringLiteral("verified_user") : QStringLiteral("warning_amber"));
-    if (verified) _audit->setColor(QColor::fromRgba(kTeal));
+    if (verified) _audit->setColor(QColor::fromRgba(brand::kTeal));
     else _audit->setRole(kit::ColorRole::Error);
     _revision->setText(QStringLiteral("ред. ") + QString::number(_integer(json::at(project, "revision"))));
 }

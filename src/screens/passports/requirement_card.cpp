@@ -4,10 +4,10 @@
 #include "core/brand_colors.h"
 #include "screens/passports/evidence_parts.h"
 #include "screens/passports/passport_controls.h"
-#include "screens/passports/section_labels.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"
 #include "screens/passports/requirement_editor.h"
+#include "screens/passports/section_labels.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/card.h"
@@ -25,9 +25,6 @@
 
 namespace torvan::passports {
 namespace {
-
-constexpr QRgb kCoveredBorder = 0xFF168B88;
-constexpr QRgb kOpenBorder = 0xFFB5672D;
 
 // A full-width box on a quiet surface with a divider-coloured border.
 class NoteBox : public QWidget {
@@ -226,7 +223,7 @@ QList<EvidenceRow*> RequirementCard::evidenceRows() const { return _rows; }
 void RequirementCard::_apply() {
     const Json& r = _requirement;
     _covered = _flag(json::at(r, "covered"));
-    const QColor accent = QColor::fromRgba(_covered ? kCoveredBorder : kOpenBorder);
+    const QColor accent = QColor::fromRgba(_covered ? brand::kTeal : brand::kCopper);
     _frame->setBorderColor(accent);
     _frame->setBorderWidth(_covered ? 2 : 1);
     const QString code = _text(json::at(r, "code"));

@@ -1,6 +1,7 @@
 #include "screens/passports/requirements_section.h"
 
 #include "core/async.h"
+#include "core/brand_colors.h"
 #include "screens/passports/passport_controls.h"
 #include "screens/passports/section_labels.h"
 #include "screens/passports/passport_parts.h"
@@ -23,14 +24,6 @@
 #include <algorithm>
 
 namespace torvan::passports {
-namespace {
-
-constexpr QRgb kReadyTeal = 0xFF168B88;
-constexpr QRgb kPendingOrange = 0xFFF36B21;
-constexpr QRgb kPendingDark = 0xFFB5672D;
-
-}  // namespace
-
 EvidenceSummary::EvidenceSummary(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("passport-evidence-summary"));
     auto* column = new QVBoxLayout(this);
@@ -61,7 +54,7 @@ EvidenceSummary::EvidenceSummary(QWidget* parent) : QWidget(parent) {
 
 void EvidenceSummary::setMetrics(const Json& metrics) {
     _ready = _flag(json::at(metrics, "evidence_gate_ready"));
-    const QColor accent = QColor::fromRgba(_ready ? kReadyTeal : kPendingDark);
+    const QColor accent = QColor::fromRgba(_ready ? brand::kTeal : brand::kCopper);
     _icon->setName(_ready ? QStringLiteral("verified_user") : QStringLiteral("account_tree"));
     _icon->setColor(accent);
     _headline->setText(_ready ? QStringLiteral("Обязательные требования доказаны")
@@ -82,7 +75,7 @@ QString EvidenceSummary::counts() const { return _counts->text(); }
 void EvidenceSummary::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor tint = QColor::fromRgba(_ready ? kReadyTeal : kPendingOrange);
+    QColor tint = QColor::fromRgba(_ready ? brand::kTeal : brand::kOrange);
     QColor border = tint;
     tint.setAlphaF(0.10F);
     border.setAlphaF(0.35F);

@@ -1,5 +1,7 @@
 #include "screens/passports/section_labels.h"
 
+#include "core/brand_colors.h"
+
 #include <cmath>
 
 namespace torvan::passports {
@@ -11,8 +13,6 @@ QString labelOf(const QList<common::Choice>& table, const QString& code) {
     }
     return code;
 }
-
-constexpr QRgb kGrey = 0xFF66707D;
 
 }  // namespace
 
@@ -145,11 +145,11 @@ QString _jointStatusLabel(const QString& code) {
 }
 
 QColor _jointStatusColor(const QString& code) {
-    if (code == QLatin1String("inspection")) return QColor::fromRgba(0xFF2F6FBB);
-    if (code == QLatin1String("accepted")) return QColor::fromRgba(0xFF168B88);
-    if (code == QLatin1String("repair")) return QColor::fromRgba(0xFFBF4519);
-    if (code == QLatin1String("rejected")) return QColor::fromRgba(0xFFB5362D);
-    return QColor::fromRgba(kGrey);
+    if (code == QLatin1String("inspection")) return QColor::fromRgba(brand::kBlue);
+    if (code == QLatin1String("accepted")) return QColor::fromRgba(brand::kTeal);
+    if (code == QLatin1String("repair")) return QColor::fromRgba(brand::kRust);
+    if (code == QLatin1String("rejected")) return QColor::fromRgba(brand::kBrickRed);
+    return QColor::fromRgba(brand::kSlate);
 }
 
 QString _inspectionResultLabel(const QString& code) { return labelOf(inspectionResults(), code); }

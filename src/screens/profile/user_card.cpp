@@ -149,8 +149,7 @@ void UserCard::setUser(const Json& user) {
     _emailLabel->setVisible(!email.isEmpty());
     _cityLabel->setText(common::clipForDisplay(fieldText(user, "city")));
     // A missing or empty name shows the product's initial.
-    const QString source = name.isEmpty() ? brand::kProductName : name;
-    _avatar->setLetter(source.left(1).toUpper());
+    _avatar->setLetter(common::avatarLetter(name));
 }
 
 QString UserCard::nameText() const { return static_cast<ElidedLabel*>(_nameLabel)->fullText(); }

@@ -1,5 +1,6 @@
 #include "screens/publication/media_pager.h"
 
+#include "core/brand_colors.h"
 #include "core/formatting.h"
 #include "widgets/kit/card.h"
 #include "widgets/kit/icon.h"
@@ -72,8 +73,9 @@ MediaPager::MediaPager(const JsonList& media, QWidget* parent) : QWidget(parent)
     _counter = new kit::Label(this);
     _counter->setObjectName(QStringLiteral("publication-media-counter"));
     kit::setTextRole(_counter, kit::TextRole::LabelMedium, 700);
-    _counter->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 140); border-radius: 10px;"
-                                           " padding: 2px 8px;"));
+    _counter->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 2px 8px;")
+                                .arg(QColor::fromRgba(brand::kPhotoCaption).name(QColor::HexArgb),
+                                     QColor::fromRgba(brand::kPhotoScrim).name(QColor::HexArgb)));
     connect(_previous, &QAbstractButton::clicked, this, [this] { setCurrentIndex(currentIndex() - 1); });
     connect(_next, &QAbstractButton::clicked, this, [this] { setCurrentIndex(currentIndex() + 1); });
     const bool several = count() > 1;

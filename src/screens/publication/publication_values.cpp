@@ -1,6 +1,5 @@
 #include "screens/publication/publication_values.h"
 
-#include "core/brand_colors.h"
 #include "core/formatting.h"
 
 #include <QSet>
@@ -88,9 +87,7 @@ std::optional<QUrl> shareUrl(const Json& publication) {
 }
 
 QString avatarLetter(const Json& author) {
-    const QString name = json::text(author, "display_name");
-    const QString source = name.isEmpty() ? brand::kProductName : name;
-    return source.left(1).toUpper();
+    return common::avatarLetter(json::text(author, "display_name"));
 }
 
 const Json& publicationDate(const Json& publication) {

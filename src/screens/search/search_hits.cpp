@@ -2,10 +2,10 @@
 
 #include "core/brand_colors.h"
 #include "core/formatting.h"
-#include "widgets/kit/kit_style.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/common/letter_avatar.h"
 #include "widgets/kit/icon.h"
+#include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/style_roles.h"
 
@@ -64,11 +64,7 @@ QString productPrice(const Json& hit) {
 }
 
 QString personInitial(const Json& person) {
-    const QString name = json::displayText(person, "display_name");
-    if (name.isEmpty()) return brand::kProductName.left(1);
-    // The first character, a surrogate pair included.
-    const qsizetype length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-    return name.left(length).toUpper();
+    return common::avatarLetter(json::displayText(person, "display_name"));
 }
 
 QString personLine(const Json& person) {

@@ -1,5 +1,6 @@
 #include "screens/workspace/defect_card.h"
 
+#include "core/brand_colors.h"
 #include "screens/workspace/defect_values.h"
 #include "screens/workspace/notice_box.h"
 #include "widgets/common/clamped_text.h"
@@ -154,7 +155,7 @@ void DefectCard::_buildDetails() {
     column->addWidget(summary);
     if (json::isTrue(_entry, "requires_engineer")) {
         auto* stop = new NoticeBox(QStringLiteral("Остановите приемку участка и передайте решение технологу или ОТК."),
-                                   {0xFFFFE6E3, 0xFF8E2018}, true, _details);
+                                   {brand::kStopFill, brand::kStopInk}, true, _details);
         stop->setObjectName(QStringLiteral("defect-stop"));
         column->addWidget(stop);
     }

@@ -2,6 +2,7 @@
 
 #include "core/app_controller.h"
 #include "core/async.h"
+#include "core/brand_colors.h"
 #include "screens/workspace/defect_card.h"
 #include "screens/workspace/defect_values.h"
 #include "screens/workspace/notice_box.h"
@@ -57,7 +58,7 @@ DefectCatalogue::DefectCatalogue(AppController& controller, QWidget* parent)
 
     auto* notice = new NoticeBox(
         QStringLiteral("Справочник помогает подготовить проверку, но решение о приемке принимает ОТК или ответственное лицо."),
-        {0xFFFFF5D8, 0xFF5F4700, 0xFFD59B00}, false, content);
+        {brand::kAdviceFill, brand::kAdviceInk, brand::kAdviceBar}, false, content);
     notice->setObjectName(QStringLiteral("defect-notice"));
     column->addWidget(notice);
 

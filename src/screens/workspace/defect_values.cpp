@@ -1,5 +1,7 @@
 #include "screens/workspace/defect_values.h"
 
+#include "core/brand_colors.h"
+
 namespace torvan::workspace {
 
 const QList<common::Choice>& defectProcessOptions() {
@@ -16,9 +18,9 @@ const QList<common::Choice>& defectProcessOptions() {
 }
 
 QRgb severityColor(const QString& severity) {
-    if (severity == u"critical") return 0xFFB42318;
-    if (severity == u"high") return 0xFFC75516;
-    return 0xFF9A6B00;
+    if (severity == u"critical") return brand::kSevereRed;
+    if (severity == u"high") return brand::kRiskOrange;
+    return brand::kReviewOchre;
 }
 
 QString severityLabel(const QString& severity) {

@@ -1,6 +1,7 @@
 #include "screens/workspace/notice_box.h"
 
 #include "widgets/kit/label.h"
+#include "widgets/kit/style_roles.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +22,7 @@ NoticeBox::NoticeBox(const QString& text, Colors colors, bool bold, QWidget* par
     layout->setContentsMargins(colors.bar ? 12 + kBarWidth : 12, 10, 12, 10);
     _label = new kit::Label(text, this);
     kit::setTextRole(_label, kit::TextRole::BodyMedium, bold ? 700 : 400);
-    kit::setTextColor(_label, QColor::fromRgba(colors.text));
+    kit::setTextColor(_label, colors.text);
     _label->setWordWrap(true);
     layout->addWidget(_label);
 }
@@ -33,7 +34,7 @@ void NoticeBox::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    painter.fillPath(box, QColor::fromRgba(_colors.ground));
+    painter.fillPath(box, kit::toneColor(this, _colors.ground));
     if (_colors.bar) {
         painter.setClipPath(box);
         painter.fillRect(QRect(0, 0, kBarWidth, height()), QColor::fromRgba(_colors.bar));

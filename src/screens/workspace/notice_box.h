@@ -1,6 +1,8 @@
 #pragma once
-// A full-width box of fixed colours holding one wrapped text, with an optional
+// A full-width box of brand colours holding one wrapped text, with an optional
 // coloured bar along its left edge (the catalogue's notice, the stop warning).
+
+#include "core/brand_colors.h"
 
 #include <QColor>
 #include <QWidget>
@@ -15,8 +17,8 @@ class NoticeBox : public QWidget {
     Q_OBJECT
 public:
     struct Colors {
-        QRgb ground;
-        QRgb text;
+        brand::Tone ground;
+        brand::Tone text;
         QRgb bar = 0;  // 0: no bar
     };
     NoticeBox(const QString& text, Colors colors, bool bold, QWidget* parent = nullptr);

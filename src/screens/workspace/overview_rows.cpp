@@ -7,6 +7,7 @@
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/material_roles.h"
+#include "widgets/kit/style_roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -14,19 +15,13 @@
 
 namespace torvan::workspace {
 
-namespace {
-
-constexpr QRgb kBadgeFill = 0xFFEAF4F1;
-
-}  // namespace
-
 RoundBadge::RoundBadge(const QString& icon, QWidget* parent) : QWidget(parent), _icon(icon) { setFixedSize(40, 40); }
 
 void RoundBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(kBadgeFill));
+    painter.setBrush(kit::toneColor(this, brand::kTealBadgeFill));
     painter.drawEllipse(QRectF(rect()));
     kit::paintIcon(painter, QRectF(rect()).adjusted(10, 10, -10, -10), _icon, QColor::fromRgba(brand::kTeal));
 }

@@ -6,6 +6,7 @@
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
+#include "widgets/kit/style_roles.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -20,13 +21,14 @@ void RecordAvatar::showRecord(const Json& record) {
     const bool voided = json::isTrue(record, "voided");
     const bool draft = isDraft(record);
     const QColor teal = QColor::fromRgba(brand::kTeal);
+    _tones.reset();
     if (voided) {
-        _background = QColor::fromRgba(brand::kVoidFill);
-        _foreground = QColor::fromRgba(brand::kVoidInk);
+        _tones = std::pair(brand::kVoidFill, brand::kVoidInk);
         _icon = QStringLiteral("block");
     } else {
-        _background = draft ? QColor::fromRgba(brand::kDraftFill) : kit::withOpacity(teal, 0.12);
-        _foreground = draft ? QColor::fromRgba(brand::kRust) : teal;
+        if (draft) _tones = std::pair(brand::kDraftFill, brand::kDraftInk);
+        _background = kit::withOpacity(teal, 0.12);
+        _foreground = teal;
         if (json::at(record, "linked_project").is_object()) {
             _icon = QStringLiteral("folder_special");
         } else {
@@ -40,10 +42,14 @@ void RecordAvatar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(_background);
+    painter.setBrush(background());
     painter.drawEllipse(QRectF(rect()));
-    kit::paintIcon(painter, QRectF(rect()).adjusted(9, 9, -9, -9), _icon, _foreground);
+    kit::paintIcon(painter, QRectF(rect()).adjusted(9, 9, -9, -9), _icon, foreground());
 }
+
+QColor RecordAvatar::background() const { return _tones ? kit::toneColor(this, _tones->first) : _background; }
+
+QColor RecordAvatar::foreground() const { return _tones ? kit::toneColor(this, _tones->second) : _foreground; }
 
 RecordCard::RecordCard(const Json& record, QWidget* parent) : kit::Card(kit::Card::Variant::Outlined, parent) {
     setObjectName(QStringLiteral("record-card"));

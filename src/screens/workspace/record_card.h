@@ -3,8 +3,12 @@
 // title and the subtitle, and the menu of what the record's flags allow (a
 // grey lock when nothing is). A tap opens the record when it may be edited.
 
+#include "core/brand_colors.h"
 #include "core/json.h"
 #include "widgets/kit/card.h"
+
+#include <optional>
+#include <utility>
 
 class QMenu;
 
@@ -57,8 +61,9 @@ public:
     explicit RecordAvatar(QWidget* parent = nullptr);
     void showRecord(const Json& record);
     QString iconName() const { return _icon; }
-    QColor background() const { return _background; }
-    QColor foreground() const { return _foreground; }
+    // The colours shown in the theme variant the avatar is in.
+    QColor background() const;
+    QColor foreground() const;
     QSize sizeHint() const override { return {40, 40}; }
 
 protected:
@@ -68,6 +73,7 @@ private:
     QString _icon;
     QColor _background;
     QColor _foreground;
+    std::optional<std::pair<brand::Tone, brand::Tone>> _tones;  // fill and ink of a voided or draft record
 };
 
 }  // namespace torvan::workspace

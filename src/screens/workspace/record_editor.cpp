@@ -3,11 +3,12 @@
 #include "core/app_controller.h"
 #include "core/async.h"
 #include "core/brand_colors.h"
-#include "widgets/common/choice_field.h"
+#include "core/formatting.h"
 #include "screens/workspace/readiness_panel.h"
 #include "screens/workspace/workspace_values.h"
 #include "widgets/common/action_runner.h"
 #include "widgets/common/app_message.h"
+#include "widgets/common/choice_field.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/chip.h"
 #include "widgets/kit/date_picker.h"
@@ -210,7 +211,7 @@ RecordEditor::RecordEditor(AppController& controller, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(kit::centredScrollArea(content, QStringLiteral("editor-scroll")));
 
-    date->setText(dateValue(QDate::currentDate()));
+    date->setText(common::isoDate(QDate::currentDate()));
     _fields.value(QStringLiteral("efficiency"))->setText(kEfficiencyDefault);
     _process->setCode(QStringLiteral("TIG"));
     _result->setCode(QStringLiteral("pending"));
@@ -372,7 +373,7 @@ void RecordEditor::_clearTexts() {
 
 void RecordEditor::resetForm() {
     _clearTexts();
-    _fields.value(QStringLiteral("record_date"))->setText(dateValue(QDate::currentDate()));
+    _fields.value(QStringLiteral("record_date"))->setText(common::isoDate(QDate::currentDate()));
     _fields.value(QStringLiteral("efficiency"))->setText(kEfficiencyDefault);
     _process->setCode(QStringLiteral("TIG"));
     _result->setCode(QStringLiteral("pending"));
@@ -464,7 +465,7 @@ QCoro::Task<> RecordEditor::pickDate() {
     const QDate last = QDate::currentDate().addDays(365);
     const std::optional<QDate> chosen = co_await kit::DatePicker::pick(this, initial, QDate(2000, 1, 1), last);
     if (!self || !chosen) co_return;
-    field->setText(dateValue(*chosen));
+    field->setText(common::isoDate(*chosen));
 }
 
 void RecordEditor::pickPhotos() {

@@ -73,13 +73,6 @@ std::optional<double> number(const QString& text) {
     return value;
 }
 
-QString dateValue(QDate date) {
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
 std::optional<double> heatInput(const QString& current, const QString& voltage, const QString& speed,
                                 const QString& efficiency) {
     const auto i = number(current);

@@ -39,9 +39,6 @@ JsonList mapItems(const Json& value);
 // one point, exponent); anything else gives none.
 std::optional<double> number(const QString& text);
 
-// YYYY-MM-DD.
-QString dateValue(QDate date);
-
 // kJ/mm from A, V, mm/min and efficiency; none unless all four are numbers
 // and the speed is above 0.
 std::optional<double> heatInput(const QString& current, const QString& voltage, const QString& speed,

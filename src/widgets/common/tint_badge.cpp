@@ -8,8 +8,6 @@
 namespace torvan {
 namespace {
 
-constexpr int kPaddingX = 8;
-constexpr int kPaddingY = 3;
 constexpr qreal kRadius = 6;
 constexpr float kFillOpacity = 0.12F;
 
@@ -34,9 +32,15 @@ void TintBadge::set(const QString& text, const QColor& color) {
     update();
 }
 
+void TintBadge::setPadding(int horizontal, int vertical) {
+    _paddingX = horizontal;
+    _paddingY = vertical;
+    updateGeometry();
+}
+
 QSize TintBadge::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(_text) + 2 * kPaddingX, metrics.height() + 2 * kPaddingY};
+    return {metrics.horizontalAdvance(_text) + 2 * _paddingX, metrics.height() + 2 * _paddingY};
 }
 
 void TintBadge::paintEvent(QPaintEvent*) {

@@ -1,6 +1,8 @@
 #pragma once
 // A small tinted label: the text at 12 px, weight 800, in a colour on the same
-// colour at 12 % opacity, corners rounded by 6. Status and type marks use it.
+// colour at 12 % opacity, corners rounded by 6, 8 by 3 px around the text.
+// Status, type and role marks use it; a mark of another size sets its font
+// and padding.
 
 #include <QColor>
 #include <QWidget>
@@ -15,6 +17,7 @@ public:
     void setText(const QString& text);
     void setColor(const QColor& color);
     void set(const QString& text, const QColor& color);
+    void setPadding(int horizontal, int vertical);
     QString text() const { return _text; }
     QColor color() const { return _color; }
 
@@ -27,6 +30,8 @@ protected:
 private:
     QString _text;
     QColor _color;
+    int _paddingX = 8;
+    int _paddingY = 3;
 };
 
 }  // namespace torvan

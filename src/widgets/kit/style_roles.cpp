@@ -14,12 +14,15 @@ namespace {
 
 constexpr char kColorRoleProperty[] = "torvanTextColorRole";
 constexpr char kFixedColorProperty[] = "torvanTextColor";
+constexpr char kDarkColorProperty[] = "torvanTextColorDark";  // a tone's dark value
 
 void applyTextColor(QWidget* widget, const QColor& color) {
     QPalette pal = widget->palette();
     pal.setColor(QPalette::WindowText, color);
     widget->setPalette(pal);  // no-op when unchanged
 }
+
+bool isDark(const QWidget* widget) { return themeOf(widget).brightness == theme::Brightness::Dark; }
 
 // One filter for every widget with a text colour. A palette change (a theme
 // switch, a window shown dark, the style sheet style putting back the palette it
@@ -37,7 +40,9 @@ public:
                 applyTextColor(widget, color(widget, static_cast<ColorRole>(role.toInt())));
             } else {
                 const QVariant fixed = watched->property(kFixedColorProperty);
-                if (fixed.isValid()) applyTextColor(widget, fixed.value<QColor>());
+                const QVariant dark = watched->property(kDarkColorProperty);
+                if (dark.isValid() && isDark(widget)) applyTextColor(widget, dark.value<QColor>());
+                else if (fixed.isValid()) applyTextColor(widget, fixed.value<QColor>());
             }
         }
         return false;
@@ -93,6 +98,7 @@ void setTextRole(QWidget* widget, TextRole role, int weight) { widget->setFont(f
 
 void setTextColor(QWidget* widget, ColorRole role) {
     widget->setProperty(kFixedColorProperty, QVariant());
+    widget->setProperty(kDarkColorProperty, QVariant());
     widget->setProperty(kColorRoleProperty, static_cast<int>(role));
     widget->installEventFilter(follower());
     applyTextColor(widget, color(widget, role));
@@ -100,10 +106,21 @@ void setTextColor(QWidget* widget, ColorRole role) {
 
 void setTextColor(QWidget* widget, const QColor& color) {
     widget->setProperty(kColorRoleProperty, QVariant());
+    widget->setProperty(kDarkColorProperty, QVariant());
     widget->setProperty(kFixedColorProperty, color);
     widget->installEventFilter(follower());
     applyTextColor(widget, color);
 }
+
+void setTextColor(QWidget* widget, brand::Tone tone) {
+    widget->setProperty(kColorRoleProperty, QVariant());
+    widget->setProperty(kFixedColorProperty, QColor::fromRgba(tone.light));
+    widget->setProperty(kDarkColorProperty, QColor::fromRgba(tone.dark));
+    widget->installEventFilter(follower());
+    applyTextColor(widget, toneColor(widget, tone));
+}
+
+QColor toneColor(const QWidget* widget, brand::Tone tone) { return QColor::fromRgba(tone.on(isDark(widget))); }
 
 void setTextStyle(QWidget* widget, TextRole text, ColorRole color) {
     setTextRole(widget, text);

@@ -4,6 +4,7 @@
 // by itself (a theme switch, a dark window), so no screen re-colours on palette
 // changes.
 
+#include "core/brand_colors.h"
 #include "core/theme.h"
 
 #include <QColor>
@@ -47,6 +48,12 @@ void setTextColor(QWidget* widget, ColorRole role);
 // A fixed text colour (brand tokens, text on the dark drawer header); ends a role
 // given before.
 void setTextColor(QWidget* widget, const QColor& color);
+
+// A brand tone's text colour: its light or dark value, whichever variant the
+// widget is shown in, applied again whenever the widget's palette changes.
+void setTextColor(QWidget* widget, brand::Tone tone);
+// The tone's value in the theme variant `widget` is shown in.
+QColor toneColor(const QWidget* widget, brand::Tone tone);
 
 // Both at once.
 void setTextStyle(QWidget* widget, TextRole text, ColorRole color);

@@ -5,6 +5,7 @@
 #include "screens/admin/admin_cards.h"
 #include "support/widget_helpers.h"
 #include "widgets/common/empty_state.h"
+#include "widgets/common/tint_badge.h"
 #include "widgets/kit/bottom_sheet.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/kit_style.h"
@@ -262,6 +263,9 @@ void AdminScreenTest::roleBadgesAndLetters() {
                      + (card->badge()->color() == QColor::fromRgba(0xFFF36B21) ? u'o' : u't');
     }
     QCOMPARE(shown, (QStringList{"А Админ o", "П Модератор t", "О Компания t", "T Участник t"}));
+    // A name that starts with an emoji shows the whole emoji, never half of its pair.
+    UserCard card(Json{{"display_name", "👷 Пётр"}, {"role", "moderator"}});
+    QCOMPARE(card.letter(), QStringLiteral("👷"));
 }
 
 void AdminScreenTest::disputeResolution_data() {

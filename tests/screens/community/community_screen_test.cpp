@@ -1,6 +1,7 @@
 #include "screens/community/community_screen.h"
 
 #include "core/app_controller_fixture.h"
+#include "screens/community/community_values.h"
 #include "screens/community/companies_directory.h"
 #include "screens/community/conversation_list.h"
 #include "screens/community/member_tile.h"
@@ -161,6 +162,8 @@ void CommunityScreenTest::membersShowNameCityAndOwnCardCannotWrite() {
     QCOMPARE(verified(tiles[1]), true);
     QCOMPARE(verified(tiles[2]), false);  // "true" as text is not true
     QCOMPARE(tiles[1]->findChild<LetterAvatar*>()->letter(), QStringLiteral("И"));
+    // A name that starts with an emoji shows the whole emoji, never half of its pair.
+    QCOMPARE(community::avatarLetter(Json{{"display_name", "👷 Пётр"}}), QStringLiteral("👷"));
     // The user's own card cannot start a conversation.
     QVERIFY(!tiles[0]->writeButton()->isEnabled());
     QVERIFY(tiles[1]->writeButton()->isEnabled());

@@ -2,6 +2,7 @@
 
 #include "core/api_client.h"
 #include "core/app_controller_fixture.h"
+#include "core/brand_colors.h"
 #include "screens/passports/audit_panel.h"
 #include "screens/passports/documents_section.h"
 #include "screens/passports/joints_section.h"
@@ -21,6 +22,7 @@
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/chip.h"
+#include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/linear_progress.h"
@@ -280,6 +282,7 @@ private slots:
     void metricsClampTheBarsNotTheFigures_data();
     void metricsClampTheBarsNotTheFigures();
     void blockersSkipEmptyTexts();
+    void aClosedGateFollowsTheTheme();
     void auditShowsEightEventsAndTheServicesCount();
     void auditVerdictNeedsTheBooleanTrue();
     void controlsAreNamedForScreenReaders();
@@ -873,6 +876,26 @@ void WeldingProjectPassportsTest::blockersSkipEmptyTexts() {
     // Not a list: no blockers.
     panel.setMetrics(Json{{"release_blockers", "Блокер"}});
     QVERIFY(panel.blockers().isEmpty());
+}
+
+// The pale gate of the light theme turns dark on the dark surface, its texts
+// and marks light; a switch back restores the light ones.
+void WeldingProjectPassportsTest::aClosedGateFollowsTheTheme() {
+    QWidget window;
+    auto* panel = new MetricsPanel(&window);
+    panel->setMetrics(Json{{"release_blockers", Json::array({"Нет заключения по РК"})}});
+    window.show();
+    auto* blocker = panel->findChild<kit::Label*>(QStringLiteral("passport-release-blocker"));
+    auto* mark = blocker->parentWidget()->findChild<kit::IconView*>();
+    const auto shown = [](const QWidget* label) { return label->palette().color(QPalette::WindowText); };
+    QCOMPARE(shown(blocker), QColor::fromRgba(brand::kGateText.light));
+    QCOMPARE(mark->color(), QColor::fromRgba(brand::kGateInk.light));
+    theme::apply(*qApp, theme::Brightness::Dark);
+    QCOMPARE(shown(blocker), QColor::fromRgba(brand::kGateText.dark));
+    QCOMPARE(mark->color(), QColor::fromRgba(brand::kGateInk.dark));
+    theme::apply(*qApp, theme::Brightness::Light);
+    QCOMPARE(shown(blocker), QColor::fromRgba(brand::kGateText.light));
+    QCOMPARE(mark->color(), QColor::fromRgba(brand::kGateInk.light));
 }
 
 void WeldingProjectPassportsTest::auditShowsEightEventsAndTheServicesCount() {

@@ -279,6 +279,7 @@ void AccountViewTest::avatarLetter_data() {
     QTest::newRow("missing") << Json() << "T";
     QTest::newRow("null") << Json(nullptr) << "T";
     QTest::newRow("lower case") << Json("иван") << "И";
+    QTest::newRow("emoji first") << Json("🔥 Иван") << "🔥";
 }
 
 void AccountViewTest::avatarLetter() {

@@ -1,3 +1,4 @@
+#include "core/formatting.h"
 #include "widgets/common/choice_field.h"
 #include "screens/workspace/readiness_panel.h"
 #include "widgets/kit/button.h"
@@ -70,7 +71,7 @@ void RecordEditorTest::startsAsANewSheet() {
     WorkspaceRig s;
     RecordEditor* editor = s.editor();
     QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Новый техлист"));
-    QCOMPARE(s.field("record_date")->text(), workspace::dateValue(QDate::currentDate()));
+    QCOMPARE(s.field("record_date")->text(), common::isoDate(QDate::currentDate()));
     QCOMPARE(s.field("efficiency")->text(), QStringLiteral("0.8"));
     QCOMPARE(editor->processCode(), QStringLiteral("TIG"));
     QCOMPARE(editor->processSelect()->comboBox()->currentText(), QStringLiteral("РАД / TIG"));

@@ -22,7 +22,6 @@ private slots:
     void editorReadinessByTicks_data();
     void editorReadinessByTicks();
     void mapItemsKeepsObjectsOnly();
-    void dateValuePadsParts();
     void cardTitleAndSubtitle_data();
     void cardTitleAndSubtitle();
     void menuFromFlags_data();
@@ -113,11 +112,6 @@ void WorkspaceValuesTest::mapItemsKeepsObjectsOnly() {
     QCOMPARE(test::dump(Json(mapItems(list))), test::dump(R"([{"id":1},{"id":3}])"));
     QVERIFY(mapItems(Json{{"items", Json::array()}}).empty());
     QVERIFY(mapItems(Json("text")).empty());
-}
-
-void WorkspaceValuesTest::dateValuePadsParts() {
-    QCOMPARE(dateValue(QDate(2026, 3, 7)), QStringLiteral("2026-03-07"));
-    QCOMPARE(dateValue(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));
 }
 
 void WorkspaceValuesTest::cardTitleAndSubtitle_data() {
