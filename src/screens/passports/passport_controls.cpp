@@ -73,13 +73,7 @@ QVBoxLayout* scrollingFields(QWidget* dialog, QVBoxLayout* into) {
 
 QString ChoiceSelect::value() const { return _value; }
 
-void disableWhileBusy(PassportScope& scope, QWidget* control) {
-    control->setEnabled(!scope.busy());
-    QPointer<QWidget> guarded(control);
-    QObject::connect(&scope, &PassportScope::busyChanged, control, [guarded](bool busy) {
-        if (guarded) guarded->setEnabled(!busy);
-    });
-}
+void disableWhileBusy(PassportScope& scope, QWidget* control) { scope.addControl(control); }
 
 }  // namespace torvan::passports
 
