@@ -371,6 +371,17 @@ private:
         _sending = true;
         Outgoing next = std::move(_outgoing.front());
         _outgoing.pop_front();
+        if (next.answer.gate && !next.answer.gate->isOpen()) {
+            const std::shared_ptr<AnswerGate> gate = std::exchange(next.answer.gate, nullptr);
+            gate->whenOpen([self = QPointer<Connection>(this), next = std::move(next)] {
+                if (self) self->sendAfterDelay(next);
+            });
+            return;
+        }
+        sendAfterDelay(next);
+    }
+
+    void sendAfterDelay(const Outgoing& next) {
         const int delay = next.answer.delayMs;
         if (delay > 0) {
             QTimer::singleShot(delay, this, [this, next = std::move(next)] { send(next); });
@@ -557,6 +568,24 @@ FakeAnswer FakeAnswer::cutJson(const QByteArray& body, qsizetype bytes) {
     FakeAnswer answer = json(body);
     answer.cutBodyAfter = bytes;
     return answer;
+}
+
+FakeAnswer FakeAnswer::held(FakeAnswer answer, std::shared_ptr<AnswerGate> gate) {
+    answer.gate = std::move(gate);
+    return answer;
+}
+
+void AnswerGate::open() {
+    _open = true;
+    for (auto& send : std::exchange(_waiting, {})) send();
+}
+
+void AnswerGate::whenOpen(std::function<void()> send) {
+    if (_open) {
+        send();
+    } else {
+        _waiting.push_back(std::move(send));
+    }
 }
 
 FakeAnswer FakeAnswer::stalledJson(const QByteArray& body) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -19,6 +20,20 @@ class QTcpSocket;
 namespace torvan::test {
 
 using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
+
+// Holds back the answers that carry it until open(): the test acts while
+// their requests are surely on their way, without a timed delay.
+class AnswerGate {
+public:
+    void open();
+    bool isOpen() const { return _open; }
+    // Runs `send` at once when open, else when open() is called.
+    void whenOpen(std::function<void()> send);
+
+private:
+    bool _open = false;
+    std::vector<std::function<void()>> _waiting;
+};
 
 struct FakeAnswer {
     int status = 200;
@@ -32,6 +47,7 @@ struct FakeAnswer {
     bool resetConnection = false;// end with a TCP reset instead of a close: at once (after the
                                  // delay), or after the cut body when cutBodyAfter is set
     bool stallBody = false;      // send the head, then nothing; the connection stays open
+    std::shared_ptr<AnswerGate> gate;  // when set: nothing is sent before it opens (then the delay)
 
     static FakeAnswer json(const QByteArray& body, int status = 200);  // Content-Type: application/json
     static FakeAnswer text(const QByteArray& body, const QByteArray& contentType, int status = 200);
@@ -44,6 +60,8 @@ struct FakeAnswer {
     static FakeAnswer cutJson(const QByteArray& body, qsizetype bytes);
     // A JSON answer whose head arrives and whose body never does.
     static FakeAnswer stalledJson(const QByteArray& body = R"({"items":[]})");
+    // `answer` held back until `gate` opens.
+    static FakeAnswer held(FakeAnswer answer, std::shared_ptr<AnswerGate> gate);
     // The `index`-th answer of a run of server errors: 502 with an HTML page,
     // 503 with an empty body and Retry-After, 500 with a JSON message, again.
     static FakeAnswer serverError(int index);

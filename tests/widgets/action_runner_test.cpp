@@ -6,10 +6,12 @@
 #include "widgets/kit/message_bar.h"
 #include "widgets/theme_widgets.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <qcorosignal.h>
 
@@ -79,6 +81,8 @@ private slots:
     void failureAfterTheOwnerWentGoesToTheFallbackHost();
     void secondTriggerWhileBusyDoesNothing();
     void doubleClickSendsOneRequest();
+    void controlsWaitWhileItRuns_data();
+    void controlsWaitWhileItRuns();
     void serviceRefusalReachesTheMessageBar();
 };
 
@@ -230,6 +234,60 @@ void ActionRunnerTest::doubleClickSendsOneRequest() {
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(o.busyCalls, (QList<bool>{true, false}));
     QCOMPARE(rig.service.requestsTo(QStringLiteral("/api/things")).size(), 1);
+}
+
+void ActionRunnerTest::controlsWaitWhileItRuns_data() {
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("succeeds") << false;
+    QTest::newRow("fails") << true;
+}
+
+void ActionRunnerTest::controlsWaitWhileItRuns() {
+    QFETCH(bool, fails);
+    Owner o;
+    QSignalSpy busyChanges(o.runner, &ActionRunner::busyChanged);
+    auto* button = new QPushButton(QStringLiteral("Отправить"), o.widget);
+    auto* unavailable = new QPushButton(QStringLiteral("Недоступно"), o.widget);
+    unavailable->setEnabled(false);
+    auto* inDisabledParent = new QWidget(o.widget);
+    auto* child = new QPushButton(QStringLiteral("Внутри"), inDisabledParent);
+    inDisabledParent->setEnabled(false);
+    auto* entry = new QAction(QStringLiteral("Пункт меню"), o.widget);
+    auto* going = new QPushButton(QStringLiteral("Уйдёт"), o.widget);
+    for (QWidget* control : {static_cast<QWidget*>(button), static_cast<QWidget*>(unavailable),
+                             static_cast<QWidget*>(child), static_cast<QWidget*>(going)}) {
+        o.runner->addControl(control);
+    }
+    o.runner->addControl(entry);
+
+    Gate gate;
+    auto run = o.runner->run([&gate, fails] {
+        return passThrough(&gate, [fails] {
+            if (fails) throw ApiException(QStringLiteral("Отказ"));
+        });
+    });
+    QVERIFY(!button->isEnabled());
+    QVERIFY(!entry->isEnabled());
+    inDisabledParent->setEnabled(true);
+    QVERIFY(!child->isEnabled());
+    // A control made during the run (a row a reload rebuilt) waits at once.
+    auto* late = new QPushButton(QStringLiteral("Новая строка"), o.widget);
+    o.runner->addControl(late);
+    QVERIFY(!late->isEnabled());
+    delete going;
+    QCOMPARE(busyChanges.size(), 1);
+    QCOMPARE(busyChanges.first().first().toBool(), true);
+
+    gate.open();
+    QCOMPARE(runTask(std::move(run)), !fails);
+    QVERIFY(button->isEnabled());
+    QVERIFY(entry->isEnabled());
+    QVERIFY(child->isEnabled());
+    QVERIFY(late->isEnabled());
+    // Disabled for a reason of its own before the run: the run leaves it so.
+    QVERIFY(!unavailable->isEnabled());
+    QCOMPARE(busyChanges.size(), 2);
+    QCOMPARE(busyChanges.last().first().toBool(), false);
 }
 
 void ActionRunnerTest::serviceRefusalReachesTheMessageBar() {

@@ -85,8 +85,7 @@ constexpr StatusEntry kDisputeStatuses[] = {
 
 AdminScreen::AdminScreen(AppController& controller, QWidget* parent)
     : nav::TitledPage(QStringLiteral("Управление"), new QWidget, parent),
-      _controller(controller),
-      _decisions(new common::ActionRunner(this)) {
+      _controller(controller) {
     setObjectName(QStringLiteral("admin-screen"));
     auto* web = appBar()->addAction(QStringLiteral("open_in_new"), QStringLiteral("Полная веб-админка"),
                                     QStringLiteral("admin-web"));
@@ -210,6 +209,7 @@ void AdminScreen::_buildDecisions() {
     for (DisputeCard* card : disputeCards()) delete card;
     for (const Json& dispute : _disputeRecords) {
         auto* card = new DisputeCard(dispute, _disputesBox);
+        _decisionRunner("dispute", json::integer(dispute, "id"))->addControl(card);
         connect(card, &kit::Card::clicked, this, [this, dispute] { async::spawn(this, reviewDispute(dispute)); });
         _disputes->addWidget(card);
     }
@@ -218,6 +218,9 @@ void AdminScreen::_buildDecisions() {
     for (CompetencyCard* card : competencyCards()) delete card;
     for (const Json& competency : _competencyRecords) {
         auto* card = new CompetencyCard(competency, _competenciesBox);
+        common::ActionRunner* decisions = _decisionRunner("competency", json::integer(competency, "id"));
+        decisions->addControl(card->rejectButton());
+        decisions->addControl(card->acceptButton());
         connect(card->rejectButton(), &QAbstractButton::clicked, this, [this, competency] {
             async::spawn(this, reviewCompetency(competency, QStringLiteral("rejected")));
         });
@@ -262,6 +265,23 @@ QList<UserCard*> AdminScreen::shownUsers() const {
     return shown;
 }
 
+common::ActionRunner* AdminScreen::_decisionRunner(const char* kind, qint64 id) {
+    const QString key = QLatin1String(kind) + u'/' + QString::number(id);
+    common::ActionRunner*& runner = _decisions[key];
+    if (!runner) runner = new common::ActionRunner(this);
+    return runner;
+}
+
+// The record's run holds its decision and the reload after it, so the record
+// stays closed to a second decision until the reloaded lists show it.
+QCoro::Task<> AdminScreen::_thenReload(QCoro::Task<> decision) {
+    QPointer<AdminScreen> self(this);
+    co_await std::move(decision);
+    if (!self) co_return;
+    auto reloading = load();
+    co_await std::move(reloading);
+}
+
 QCoro::Task<> AdminScreen::reviewCompetency(Json competency, QString status) {
     QPointer<AdminScreen> self(this);
     QString reason;
@@ -273,13 +293,10 @@ QCoro::Task<> AdminScreen::reviewCompetency(Json competency, QString status) {
         reason = *typed;
     }
     const qint64 id = json::integer(competency, "id");
-    auto sending = _decisions->run([this, id, status, reason] {
-        return _controller.reviewEngineeringCompetency(id, status, reason);
+    auto sending = _decisionRunner("competency", id)->run([this, id, status, reason] {
+        return _thenReload(_controller.reviewEngineeringCompetency(id, status, reason));
     });
-    if (!co_await std::move(sending)) co_return;
-    auto reloading = load();
-    co_await std::move(reloading);
-    if (self) common::showAppMessage(self, QStringLiteral("Решение сохранено"));
+    if (co_await std::move(sending) && self) common::showAppMessage(self, QStringLiteral("Решение сохранено"));
 }
 
 QCoro::Task<> AdminScreen::reviewDispute(Json dispute) {
@@ -315,13 +332,10 @@ QCoro::Task<> AdminScreen::reviewDispute(Json dispute) {
         resolution = *typed;
     }
     const qint64 id = json::integer(dispute, "id");
-    auto sending = _decisions->run([this, id, status, resolution] {
-        return _controller.resolveEngineeringDispute(id, status, resolution);
+    auto sending = _decisionRunner("dispute", id)->run([this, id, status, resolution] {
+        return _thenReload(_controller.resolveEngineeringDispute(id, status, resolution));
     });
-    if (!co_await std::move(sending)) co_return;
-    auto reloading = load();
-    co_await std::move(reloading);
-    if (self) common::showAppMessage(self, QStringLiteral("Статус спора обновлён"));
+    if (co_await std::move(sending) && self) common::showAppMessage(self, QStringLiteral("Статус спора обновлён"));
 }
 
 }  // namespace torvan::admin

@@ -11,6 +11,7 @@
 
 #include <qcorotask.h>
 
+#include <QHash>
 #include <QPointer>
 
 #include <optional>
@@ -77,6 +78,11 @@ private:
     void _buildDecisions();
     void _syncUsers();
     bool _passesFilter(const Json& user) const;
+    // The runner of the decisions on one record ("competency" or "dispute" and
+    // its id): decisions on different records run at once, a second one on
+    // the same record waits with its controls disabled.
+    common::ActionRunner* _decisionRunner(const char* kind, qint64 id);
+    QCoro::Task<> _thenReload(QCoro::Task<> decision);
 
     AppController& _controller;
     kit::LoadStateView* _states;
@@ -91,7 +97,7 @@ private:
     kit::RowColumn* _userColumn;
     kit::KeyedList<UserCard, Json>* _userList;
     QPointer<kit::BottomSheet> _sheet;
-    common::ActionRunner* _decisions;  // one decision at a time, its failure shown
+    QHash<QString, common::ActionRunner*> _decisions;  // by record, made when first needed
 
     Json _statsRecord = Json::object();
     JsonList _users;

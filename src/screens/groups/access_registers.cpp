@@ -1,6 +1,7 @@
 #include "screens/groups/access_registers.h"
 
 #include "screens/groups/team_values.h"
+#include "widgets/common/action_runner.h"
 #include "widgets/kit/expandable_section.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
@@ -76,6 +77,7 @@ AccessRegisters::AccessRegisters(QWidget* parent) : kit::Card(kit::Card::Variant
             column, [items]() -> const JsonList& { return *items; }, kit::recordId,
             [this, revokeIcon, invitation](const Json& item) {
                 auto* row = new AccessRow(item, revokeIcon);
+                if (_runner) _runner->addControl(row->actionControl());
                 connect(row, &AccessRow::revokeRequested, this, [this, invitation](qint64 id) {
                     if (invitation) {
                         emit revokeInvitationRequested(id);
@@ -139,6 +141,11 @@ void AccessRegisters::setGroup(const Json& group, const Json& catalog) {
 QList<AccessRow*> AccessRegisters::invitationRows() const {
     return static_cast<RowList*>(_invitationList)->rows();
 }
+void AccessRegisters::setRunner(common::ActionRunner* runner) {
+    _runner = runner;
+    for (AccessRow* row : invitationRows() + codeRows()) runner->addControl(row->actionControl());
+}
+
 QList<AccessRow*> AccessRegisters::codeRows() const { return static_cast<RowList*>(_codeList)->rows(); }
 QList<AccessRow*> AccessRegisters::eventRows() const { return static_cast<RowList*>(_eventList)->rows(); }
 
@@ -178,6 +185,7 @@ void AccessRow::setItem(const Json& item) {
 
 QString AccessRow::title() const { return _title->text(); }
 QString AccessRow::subtitle() const { return _subtitle->text(); }
+QWidget* AccessRow::actionControl() const { return _revoke; }
 kit::IconButton* AccessRow::revokeButton() const { return _revoke->isVisibleTo(this) ? _revoke : nullptr; }
 
 }  // namespace torvan::groups

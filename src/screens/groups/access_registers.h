@@ -11,6 +11,9 @@
 class QLabel;
 
 namespace torvan {
+namespace common {
+class ActionRunner;
+}
 namespace kit {
 class ExpandableSection;
 class IconButton;
@@ -40,6 +43,8 @@ public:
     QList<AccessRow*> invitationRows() const;
     QList<AccessRow*> codeRows() const;
     QList<AccessRow*> eventRows() const;
+    // The revoke buttons are disabled while `runner` runs (the one their requests go through).
+    void setRunner(common::ActionRunner* runner);
 
 signals:
     void revokeInvitationRequested(qint64 invitationId);
@@ -57,6 +62,7 @@ private:
     kit::KeyedRows* _invitationList;
     kit::KeyedRows* _codeList;
     kit::KeyedRows* _eventList;
+    common::ActionRunner* _runner = nullptr;
 };
 
 // A compact row of a register: a line, a line below it, and an optional
@@ -71,6 +77,8 @@ public:
     QString subtitle() const;
     // Null when the entry cannot be revoked.
     kit::IconButton* revokeButton() const;
+    // The revoke button, shown or not (a runner disables it while it runs).
+    QWidget* actionControl() const;
 
 signals:
     void revokeRequested(qint64 id);

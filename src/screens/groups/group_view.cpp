@@ -11,6 +11,7 @@
 #include "screens/groups/task_dialogs.h"
 #include "screens/groups/task_row.h"
 #include "screens/groups/team_values.h"
+#include "widgets/common/action_runner.h"
 #include "widgets/common/app_message.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/kit/alert_dialog.h"
@@ -44,7 +45,8 @@ qint64 memberKey(const Json& member) { return json::integer(member, "user_id"); 
 
 }  // namespace
 
-GroupView::GroupView(AppController& controller, QWidget* parent) : QWidget(parent), _controller(controller) {
+GroupView::GroupView(AppController& controller, QWidget* parent)
+    : QWidget(parent), _controller(controller), _actions(new common::ActionRunner(this)) {
     setObjectName(QStringLiteral("team-group-view"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -76,11 +78,14 @@ GroupView::GroupView(AppController& controller, QWidget* parent) : QWidget(paren
     _leave->setObjectName(QStringLiteral("team-leave"));
     _leave->setAccentColor(QColor::fromRgba(brand::kAlertRed));
     column->addWidget(_leave, 0, Qt::AlignRight);
+    _actions->addControl(_leave);
+    _registers->setRunner(_actions);
 
     _tasks = new kit::KeyedList<TaskRow, Json>(
         _tasksColumn, [this]() -> const JsonList& { return _taskItems; }, kit::recordId,
         [this](const Json& item) {
             auto* row = new TaskRow(item, _tasksColumn);
+            _actions->addControl(row->actionControl());
             connect(row, &TaskRow::menuRequested, this, &GroupView::_showTaskMenu);
             return row;
         },
@@ -93,6 +98,7 @@ GroupView::GroupView(AppController& controller, QWidget* parent) : QWidget(paren
         _membersColumn, [this]() -> const JsonList& { return _memberItems; }, memberKey,
         [this](const Json& item) {
             auto* row = new MemberRow(item, _membersColumn);
+            _actions->addControl(row->actionControl());
             connect(row, &MemberRow::menuRequested, this, &GroupView::_showMemberMenu);
             return row;
         },
@@ -110,13 +116,16 @@ GroupView::GroupView(AppController& controller, QWidget* parent) : QWidget(paren
             [this] { _spawn(showCreateJoinCodeDialog(_controller, this, _group)); });
     connect(_card, &GroupCard::settingsRequested, this,
             [this] { _spawn(showWorkgroupSettingsDialog(_controller, this, _group)); });
-    connect(_registers, &AccessRegisters::revokeInvitationRequested, this,
-            [this](qint64 id) { _spawn(_revoke(json::integer(_group, "id"), id, true)); });
-    connect(_registers, &AccessRegisters::revokeCodeRequested, this,
-            [this](qint64 id) { _spawn(_revoke(json::integer(_group, "id"), id, false)); });
+    connect(_registers, &AccessRegisters::revokeInvitationRequested, this, [this](qint64 id) {
+        _actions->trigger([this, groupId = json::integer(_group, "id"), id] { return _revoke(groupId, id, true); });
+    });
+    connect(_registers, &AccessRegisters::revokeCodeRequested, this, [this](qint64 id) {
+        _actions->trigger([this, groupId = json::integer(_group, "id"), id] { return _revoke(groupId, id, false); });
+    });
     connect(_leave, &QAbstractButton::clicked, this, [this] {
-        _spawn(_confirmLeaveOrArchiveGroup(json::integer(_group, "id"),
-                                           json::text(_group, "my_role") == QLatin1String("owner")));
+        const qint64 groupId = json::integer(_group, "id");
+        const bool owner = json::text(_group, "my_role") == QLatin1String("owner");
+        _actions->trigger([this, groupId, owner] { return _confirmLeaveOrArchiveGroup(groupId, owner); });
     });
 }
 
@@ -182,15 +191,19 @@ void GroupView::_showMemberMenu(const Json& member, QWidget* anchor) {
     const qint64 userId = json::integer(member, "user_id");
     for (const common::Choice& role : _teamRoleItems(_controller.workgroupRoleCatalog())) {
         QAction* action = _menu->addAction(role.label);
+        _actions->addControl(action);
         connect(action, &QAction::triggered, this, [this, groupId, userId, key = role.code] {
-            _spawn(_controller.updateWorkgroupMemberRole(groupId, userId, key));
+            _actions->trigger(
+                [this, groupId, userId, key] { return _controller.updateWorkgroupMemberRole(groupId, userId, key); });
         });
     }
     _menu->addSeparator();
     QAction* remove = _menu->addAction(QStringLiteral("Удалить из группы"));
     remove->setData(kRemoveChoice);
-    connect(remove, &QAction::triggered, this,
-            [this, groupId, userId] { _spawn(_confirmRemoveTeamMember(groupId, userId)); });
+    _actions->addControl(remove);
+    connect(remove, &QAction::triggered, this, [this, groupId, userId] {
+        _actions->trigger([this, groupId, userId] { return _confirmRemoveTeamMember(groupId, userId); });
+    });
     _menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
 
@@ -205,16 +218,18 @@ void GroupView::_showTaskMenu(const Json& task, QWidget* anchor) {
     for (const common::Choice& state : teamTaskStates()) {
         QAction* action = _menu->addAction(state.label);
         action->setData(state.code);
-        connect(action, &QAction::triggered, this, [this, groupId, taskId, key = state.code] {
-            _spawn(_updateTeamTaskStatus(groupId, taskId, key));
-        });
     }
     if (json::isTrue(task, "view_can_cancel")) {
         _menu->addSeparator();
         QAction* cancel = _menu->addAction(QStringLiteral("Отменить задание"));
         cancel->setData(kCancelChoice);
-        connect(cancel, &QAction::triggered, this,
-                [this, groupId, taskId] { _spawn(_updateTeamTaskStatus(groupId, taskId, kCancelChoice)); });
+    }
+    for (QAction* entry : _menu->actions()) {
+        if (entry->isSeparator()) continue;
+        _actions->addControl(entry);
+        connect(entry, &QAction::triggered, this, [this, groupId, taskId, choice = entry->data().toString()] {
+            _actions->trigger([this, groupId, taskId, choice] { return _updateTeamTaskStatus(groupId, taskId, choice); });
+        });
     }
     _menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }

@@ -2,7 +2,9 @@
 // The selected group below the group list: its card, the tasks under
 // "Задания", the members under "Участники", the access registers, and the red
 // button that leaves the group, or archives it for its owner. Every action
-// goes through the controller; the reloaded group is the outcome.
+// goes through the controller; the reloaded group is the outcome. The actions
+// of the menus, the registers and the red button run one at a time: their
+// controls are disabled while one runs, its confirmation included.
 
 #include "core/json.h"
 
@@ -16,6 +18,10 @@ class QMenu;
 namespace torvan {
 class AppController;
 class EmptyState;
+
+namespace common {
+class ActionRunner;
+}
 
 namespace kit {
 class Button;
@@ -61,6 +67,7 @@ private:
     QCoro::Task<> _revoke(qint64 groupId, qint64 id, bool invitation);
 
     AppController& _controller;
+    common::ActionRunner* _actions;
     Json _group = Json::object();
     JsonList _taskItems;
     JsonList _memberItems;

@@ -118,6 +118,7 @@ void MemberRow::paintEvent(QPaintEvent* event) {
 QString MemberRow::letter() const { return _avatar->letter(); }
 QString MemberRow::name() const { return _texts.blocks()[0].text; }
 QString MemberRow::subtitle() const { return _texts.blocks()[1].text; }
+QWidget* MemberRow::actionControl() const { return _menu; }
 kit::IconButton* MemberRow::menuButton() const { return _menu->isVisibleTo(this) ? _menu : nullptr; }
 
 }  // namespace torvan::groups

@@ -30,6 +30,8 @@ public:
     QString subtitle() const;
     // Null when the viewer may not manage the member.
     kit::IconButton* menuButton() const;
+    // The management button, shown or not (a runner disables it while it runs).
+    QWidget* actionControl() const;
     kit::Chip* roleChip() const { return _chip; }
 
     bool hasHeightForWidth() const override { return true; }

@@ -134,6 +134,7 @@ QString TaskRow::title() const { return _texts.blocks()[0].text; }
 QString TaskRow::subtitle() const { return _texts.blocks()[1].text; }
 QString TaskRow::description() const { return _texts.blocks()[2].text; }
 QString TaskRow::blockedReason() const { return _texts.blocks()[3].text; }
+QWidget* TaskRow::actionControl() const { return _state; }
 kit::Chip* TaskRow::stateButton() const { return _state->isVisibleTo(this) ? _state : nullptr; }
 QString TaskRow::stateText() const { return _stateText; }
 

@@ -33,6 +33,8 @@ public:
     QString blockedReason() const;
     // Null when the viewer may not change the state.
     kit::Chip* stateButton() const;
+    // The chip that opens the state menu, shown or not (a runner disables it while it runs).
+    QWidget* actionControl() const;
     // The state's label as text; empty when the menu is offered.
     QString stateText() const;
 

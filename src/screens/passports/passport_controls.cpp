@@ -45,13 +45,7 @@ QVBoxLayout* scrollingFields(QWidget* dialog, QVBoxLayout* into) {
     return column;
 }
 
-void disableWhileBusy(PassportScope& scope, QWidget* control) {
-    control->setEnabled(!scope.busy());
-    QPointer<QWidget> guarded(control);
-    QObject::connect(&scope, &PassportScope::busyChanged, control, [guarded](bool busy) {
-        if (guarded) guarded->setEnabled(!busy);
-    });
-}
+void disableWhileBusy(PassportScope& scope, QWidget* control) { scope.addControl(control); }
 
 common::DialogForm* dialogForm(PassportScope& scope, QWidget* window, kit::Button* submit, const QString& success) {
     auto* form = new common::DialogForm(window, submit, scope.runner());

@@ -20,6 +20,8 @@ PassportScope::PassportScope(AppController& controller, QWidget* page)
 
 bool PassportScope::busy() const { return _runner->busy(); }
 
+void PassportScope::addControl(QWidget* control) { _runner->addControl(control); }
+
 QCoro::Task<bool> PassportScope::run(Action action, QString success) {
     QPointer<PassportScope> self(this);
     auto running = _runner->run(std::move(action));

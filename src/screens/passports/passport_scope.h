@@ -39,6 +39,8 @@ public:
     AppController& controller() const { return _controller; }
     QWidget* page() const { return _page; }
     bool busy() const;
+    // A control that starts an action of the page: disabled while one runs.
+    void addControl(QWidget* control);
 
     // Runs one action of the page unless one is running (then nothing runs and
     // nothing is shown). Shows `success` when it succeeded, the refusal's

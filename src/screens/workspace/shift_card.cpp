@@ -15,14 +15,17 @@
 #include "widgets/kit/expandable_section.h"
 #include "widgets/kit/flow_layout.h"
 #include "widgets/kit/icon.h"
+#include "widgets/kit/icon_button.h"
 #include "widgets/kit/keyed_list.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/linear_progress.h"
 #include "widgets/kit/material_roles.h"
 #include "widgets/kit/row_column.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -69,14 +72,18 @@ ShiftCard::ShiftCard(AppController& controller, QWidget* parent) : QWidget(paren
     setObjectName(QStringLiteral("shift-card"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // One card action at a time: the buttons and task menus that start one wait while it runs.
+    _runner = new common::ActionRunner(this, [this](bool busy) {
+        if (_busyButton) _busyButton->setBusy(busy);
+    });
     _pages = new FittingStack(this);
     _pages->addWidget(_buildStart());
     _pages->addWidget(_buildShift());
     connect(_pages, &QStackedWidget::currentChanged, this, [this] { _pages->updateGeometry(); });
     layout->addWidget(_pages);
-    _runner = new common::ActionRunner(this, [this](bool busy) {
-        if (_busyButton) _busyButton->setBusy(busy);
-    });
+    _runner->addControl(_start);
+    _runner->addControl(_actions.value(QStringLiteral("activate")));
+    _runner->addControl(_actions.value(QStringLiteral("import")));
     setShift(Json(), false);
 }
 
@@ -205,6 +212,8 @@ QWidget* ShiftCard::_buildShift() {
         [this](const Json& task) {
             auto* row = new ShiftTaskRow;
             row->setTask(task, _locked);
+            _runner->addControl(row->menuButton());
+            for (QAction* entry : row->menu()->actions()) _runner->addControl(entry);
             connect(row, &ShiftTaskRow::statusChosen, this,
                     [this, row](const QString& status) { async::spawn(this, setTaskStatus(row->task(), status)); });
             connect(row, &ShiftTaskRow::removeChosen, this,
@@ -384,19 +393,22 @@ QCoro::Task<> ShiftCard::setTaskStatus(Json task, QString status) {
 }
 
 QCoro::Task<> ShiftCard::removeTask(Json task) {
-    QPointer<ShiftCard> self(this);
     const qint64 shiftId = json::integer(_shift, "id");
+    const qint64 taskId = json::integer(task, "id");
+    // The question is part of the run: no other card action starts under it.
+    auto running = _run(nullptr, QString(), [this, shiftId, taskId] { return _confirmRemoval(shiftId, taskId); });
+    co_await std::move(running);
+}
+
+QCoro::Task<Json> ShiftCard::_confirmRemoval(qint64 shiftId, qint64 taskId) {
+    QPointer<ShiftCard> self(this);
     auto asking = kit::AlertDialog::confirm(this, QStringLiteral("Убрать задание из смены?"),
                                             QStringLiteral("Действие останется в истории смены."),
                                             QStringLiteral("Убрать"), QColor::fromRgba(brand::kAlertRed));
     const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed) co_return;
-    AppController& controller = _controller;
-    const qint64 taskId = json::integer(task, "id");
-    auto running = _run(nullptr, QString(), [&controller, shiftId, taskId] {
-        return withoutResult(controller.cancelWelderShiftTask(shiftId, taskId));
-    });
-    co_await std::move(running);
+    if (!self || !confirmed) co_return Json();
+    auto removing = withoutResult(_controller.cancelWelderShiftTask(shiftId, taskId));
+    co_return co_await std::move(removing);
 }
 
 }  // namespace torvan::workspace

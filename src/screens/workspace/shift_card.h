@@ -82,6 +82,7 @@ private:
     // Runs a change through the card's runner; `success` shown when it went through.
     QCoro::Task<> _run(kit::Button* button, QString success, std::function<QCoro::Task<Json>()> change,
                        std::function<QString(const Json&)> successFor = {});
+    QCoro::Task<Json> _confirmRemoval(qint64 shiftId, qint64 taskId);
 
     AppController& _controller;
     Json _shift;

@@ -16,6 +16,14 @@
 // second request. The action is a function that starts the task: it is called
 // only when the run goes ahead, and it lives as long as the run (its captures
 // stay valid while the task waits).
+//
+// The controls that start the runner's actions are disabled while it runs, so
+// nothing the user does is dropped: a button, a menu's action, the button that
+// opens a prompt or a menu. An action that asks first (a confirmation) asks
+// inside the run: a second trigger meanwhile opens no second dialog.
+//
+//   _actions->addControl(removeButton);
+//   connect(removeButton, &QAbstractButton::clicked, this, [this] { _actions->trigger([this] { return remove(); }); });
 
 #include <QObject>
 #include <QPointer>
@@ -27,7 +35,9 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
+class QAction;
 class QWidget;
 
 namespace torvan::common {
@@ -53,6 +63,13 @@ public:
     explicit ActionRunner(QWidget* owner, BusyHandler onBusy = {});
 
     bool busy() const { return _busy; }
+
+    // A control of this runner's actions: disabled while a run goes on and
+    // enabled again when it ends; one added during a run is disabled at once.
+    // The runner forgets a control when it is destroyed. A control that has
+    // other reasons to be disabled follows busyChanged() instead.
+    void addControl(QWidget* control);
+    void addControl(QAction* control);
 
     // Where a failure's text goes; by default the owner's message bar in the
     // error colour. Called only while the owner lives, after the busy state ended.
@@ -104,7 +121,15 @@ public:
         start(discard(run(std::move(action))));
     }
 
+signals:
+    void busyChanged(bool busy);
+
 private:
+    struct Control {
+        QPointer<QObject> object;
+        bool disabledByRun = false;  // enabled again when the run ends
+    };
+
     template <typename R>
     static QCoro::Task<> discard(QCoro::Task<R> task) {
         co_await std::move(task);
@@ -113,12 +138,16 @@ private:
     void begin();
     void finish(std::exception_ptr failure);
     static void reportToFallback(const QPointer<QWidget>& host, std::exception_ptr failure);
+    void addControlObject(QObject* control);
+    void hold(Control& control);
+    void releaseControls();
 
     QWidget* _owner;
     BusyHandler _onBusy;
     FailureHandler _onFailure;
     QPointer<QWidget> _fallbackHost;
     bool _busy = false;
+    std::vector<Control> _controls;
 };
 
 }  // namespace torvan::common

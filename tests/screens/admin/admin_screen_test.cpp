@@ -3,6 +3,7 @@
 #include "core/app_controller_fixture.h"
 #include "core/external_links.h"
 #include "screens/admin/admin_cards.h"
+#include "support/in_flight.h"
 #include "support/widget_helpers.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/common/tint_badge.h"
@@ -23,6 +24,8 @@
 using namespace torvan;
 using namespace torvan::test;
 using torvan::admin::AdminScreen;
+using torvan::admin::CompetencyCard;
+using torvan::admin::DisputeCard;
 using torvan::admin::UserCard;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -51,6 +54,16 @@ Json verifications() {
 QStringList firstLoad() {
     return {"GET /api/admin/stats", "GET /api/admin/users?per_page=50", "GET /api/admin/verifications"};
 }
+
+// Two competencies waiting and the dispute.
+Json twoCompetencies() {
+    Json both = verifications();
+    both["competencies"].push_back(Json{{"id", 6}, {"process_code", "ААД"}, {"material_group", "M21"},
+                                        {"user_name", "Олег"}, {"supporting_document_title", "Протокол"}});
+    return both;
+}
+
+const QString kReview5 = QStringLiteral("/api/admin/engineering-competencies/5/review");
 
 struct AdminRig {
     explicit AdminRig(const char* role = "moderator") {
@@ -146,6 +159,10 @@ private slots:
     void competencyDecisions();
     void failedDecisionShowsItsMessageAndDoesNotReload();
     void failedDisputeUpdateShowsItsMessageAndDoesNotReload();
+    void decisionsOnTwoRecordsRunAtOnce_data();
+    void decisionsOnTwoRecordsRunAtOnce();
+    void aSecondDecisionOnTheSameRecordIsNotOffered_data();
+    void aSecondDecisionOnTheSameRecordIsNotOffered();
     void noVerificationsHidesBothSections();
     void webAdministrationOpensInTheBrowser();
     void screenshots_data();
@@ -394,6 +411,108 @@ void AdminScreenTest::failedDisputeUpdateShowsItsMessageAndDoesNotReload() {
     QCOMPARE(bodyText(a.rig.service.lastRequest()), dump(Json{{"status", "reviewing"}, {"resolution", ""}}));
     QCOMPARE(a.screen->states()->state(), kit::LoadStateView::State::Content);
     QCOMPARE(a.screen->disputeCards().size(), 1);
+}
+
+void AdminScreenTest::decisionsOnTwoRecordsRunAtOnce_data() {
+    QTest::addColumn<QString>("second");  // accept, reject (asks a reason) or dispute (asks a resolution)
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("accept another") << "accept" << "/api/admin/engineering-competencies/6/review"
+                                    << R"({"status":"verified","reason":""})" << "Решение сохранено";
+    QTest::newRow("reject another with a reason") << "reject" << "/api/admin/engineering-competencies/6/review"
+                                                  << R"({"status":"rejected","reason":"Нет подписи"})"
+                                                  << "Решение сохранено";
+    QTest::newRow("resolve a dispute") << "dispute" << "/api/admin/engineering-disputes/8"
+                                       << R"({"status":"closed","resolution":"Работы переделаны"})"
+                                       << "Статус спора обновлён";
+}
+
+void AdminScreenTest::decisionsOnTwoRecordsRunAtOnce() {
+    QFETCH(QString, second);
+    QFETCH(QString, target);
+    QFETCH(QString, body);
+    QFETCH(QString, message);
+    AdminRig a;
+    a.rig.script.answer("GET", "/api/admin/verifications", jsonAnswer(twoCompetencies()));
+    auto gate = std::make_shared<AnswerGate>();
+    a.rig.script.answer("POST", kReview5, FakeAnswer::held(jsonAnswer(Json{{"ok", true}}), gate));
+    a.rig.script.answer("POST", "/api/admin/engineering-competencies/6/review", jsonAnswer(Json{{"ok", true}}));
+    a.open();
+    QTest::mouseClick(a.screen->competencyCards().at(0)->acceptButton(), Qt::LeftButton);
+    QVERIFY(a.rig.service.waitForRequests(1));
+
+    // The first decision's answer is held back while the second one is made.
+    if (second == u"dispute") {
+        a.chooseStatus(QStringLiteral("closed"));
+        a.answerPrompt(QStringLiteral("Работы переделаны"));
+    } else {
+        auto* other = a.screen->competencyCards().at(1);
+        QTest::mouseClick(second == u"accept" ? other->acceptButton() : other->rejectButton(), Qt::LeftButton);
+        if (second == u"reject") a.answerPrompt(QStringLiteral("Нет подписи"));
+    }
+    QTRY_COMPARE(shownMessage(a.screen), message);
+    QCOMPARE(a.rig.service.requestsTo(target).size(), 1);
+    QCOMPARE(bodyText(a.rig.service.requestsTo(target).first()), dump(Json::parse(body.toStdString())));
+    QCOMPARE(a.overviewLoads(), 2);
+    // The reload rebuilt the cards; the first record's decision still runs, so its new card waits.
+    auto* first = a.screen->competencyCards().at(0);
+    QVERIFY(!first->acceptButton()->isEnabled());
+    QVERIFY(!first->rejectButton()->isEnabled());
+
+    gate->open();
+    QTRY_COMPARE(a.overviewLoads(), 3);
+    a.settle();
+    QTRY_VERIFY(a.screen->competencyCards().at(0)->acceptButton()->isEnabled());
+    QTRY_COMPARE(shownMessage(a.screen), QStringLiteral("Решение сохранено"));
+    QCOMPARE(a.rig.service.requestsTo(kReview5).size(), 1);
+}
+
+void AdminScreenTest::aSecondDecisionOnTheSameRecordIsNotOffered_data() {
+    QTest::addColumn<bool>("dispute");
+    QTest::newRow("competency") << false;
+    QTest::newRow("dispute") << true;
+}
+
+void AdminScreenTest::aSecondDecisionOnTheSameRecordIsNotOffered() {
+    QFETCH(bool, dispute);
+    AdminRig a;
+    auto gate = std::make_shared<AnswerGate>();
+    const QString target = dispute ? QStringLiteral("/api/admin/engineering-disputes/8") : kReview5;
+    a.rig.script.answer(dispute ? "PATCH" : "POST", target, FakeAnswer::held(jsonAnswer(Json{{"ok", true}}), gate));
+    a.open();
+    if (dispute) {
+        a.chooseStatus(QStringLiteral("reviewing"));
+    } else {
+        QTest::mouseClick(a.screen->competencyCards().first()->acceptButton(), Qt::LeftButton);
+    }
+    QVERIFY(a.rig.service.waitForRequests(1));
+
+    // While it runs the record's controls are disabled: no sheet, no prompt, no request.
+    if (dispute) {
+        DisputeCard* card = a.screen->disputeCards().first();
+        QVERIFY(!card->isEnabled());
+        QTest::mouseClick(card, Qt::LeftButton);
+        QVERIFY(!a.screen->disputeSheet());
+    } else {
+        CompetencyCard* card = a.screen->competencyCards().first();
+        QVERIFY(!card->acceptButton()->isEnabled());
+        QVERIFY(!card->rejectButton()->isEnabled());
+        QTest::mouseClick(card->rejectButton(), Qt::LeftButton);
+        QVERIFY(!a.screen->findChild<kit::TextPrompt*>());
+        QTest::mouseClick(card->acceptButton(), Qt::LeftButton);
+    }
+    QCOMPARE(test::exchangesInFlight(&a.rig.controller->api()), 1);
+
+    gate->open();
+    QTRY_COMPARE(shownMessage(a.screen),
+                 dispute ? QStringLiteral("Статус спора обновлён") : QStringLiteral("Решение сохранено"));
+    a.settle();
+    QCOMPARE(a.rig.service.requestsTo(target).size(), 1);
+    QCOMPARE(a.overviewLoads(), 2);
+    // The reloaded record is open to decisions again.
+    QVERIFY(dispute ? a.screen->disputeCards().first()->isEnabled()
+                    : a.screen->competencyCards().first()->rejectButton()->isEnabled());
 }
 
 void AdminScreenTest::noVerificationsHidesBothSections() {

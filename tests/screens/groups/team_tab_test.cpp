@@ -264,6 +264,8 @@ private slots:
     void submitIsBusyWhileItsRequestRuns();
     void issuedAccessIsCopiedWhenTheReloadFails_data();
     void issuedAccessIsCopiedWhenTheReloadFails();
+    void aDoubleTriggeredActionSendsOneRequest_data();
+    void aDoubleTriggeredActionSendsOneRequest();
     void leaveOrArchiveAsksFirst_data();
     void leaveOrArchiveAsksFirst();
     void createInviteCodeTaskAndBlock();
@@ -798,6 +800,73 @@ void TeamTabTest::issuedAccessIsCopiedWhenTheReloadFails() {
     t.settle();
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QCOMPARE(t.shownMessage(), message);
+}
+
+void TeamTabTest::aDoubleTriggeredActionSendsOneRequest_data() {
+    QTest::addColumn<QString>("control");  // task, member or revoke
+    QTest::addColumn<QString>("entry");    // of the control's menu; empty: the control itself
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("task state") << "task" << "Готово" << false << "PATCH /api/workgroups/1/tasks/1";
+    QTest::newRow("task cancelled") << "task" << "Отменить задание" << true << "DELETE /api/workgroups/1/tasks/1";
+    QTest::newRow("member role") << "member" << "Сварщик" << false << "PATCH /api/workgroups/1/members/12";
+    QTest::newRow("member removed") << "member" << "Удалить из группы" << true
+                                    << "DELETE /api/workgroups/1/members/12";
+    QTest::newRow("invitation revoked") << "revoke" << "" << false << "DELETE /api/workgroups/1/invitations/31";
+}
+
+void TeamTabTest::aDoubleTriggeredActionSendsOneRequest() {
+    QFETCH(QString, control);
+    QFETCH(QString, entry);
+    QFETCH(bool, asks);
+    QFETCH(QString, request);
+    TeamRig t;
+    t.group()["invitations"] = Json::array(
+        {Json{{"id", 31}, {"email", "new@site.ru"}, {"role", "welder"}, {"status", "pending"}}});
+    t.open();
+    auto gate = std::make_shared<AnswerGate>();
+    t.rig.script.answer(request.section(u' ', 0, 0).toLatin1(), request.section(u' ', 1),
+                        FakeAnswer::held(jsonAnswer(Json::object()), gate));
+    AccessRow* invitation = t.view()->registers()->invitationRows().first();
+    t.view()->registers()->invitationsSection()->setExpanded(true);
+
+    if (control == u"revoke") {
+        invitation->revokeButton()->click();
+        invitation->revokeButton()->click();
+    } else {
+        QTest::mouseClick(control == u"task" ? static_cast<QWidget*>(t.view()->taskRows()[0]->stateButton())
+                                              : t.view()->memberRows()[1]->menuButton(),
+                          Qt::LeftButton);
+        QMenu* menu = t.view()->openMenu();
+        QVERIFY(menu);
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) chosen = action;
+        }
+        QVERIFY(chosen);
+        chosen->trigger();
+        chosen->trigger();
+        menu->close();
+    }
+    if (asks) {
+        QTRY_VERIFY(t.dialog("confirm-dialog"));
+        QCOMPARE(kit::AlertDialog::openDialogs(t.tab).size(), 1);
+        click(t.dialog("confirm-dialog"), QStringLiteral("confirm-dialog-confirm"));
+    }
+    QVERIFY(t.rig.service.waitForRequests(1));
+
+    // While it runs, every control of the group's actions waits.
+    for (TaskRow* row : t.view()->taskRows()) QVERIFY(!row->stateButton()->isEnabled());
+    for (MemberRow* row : t.view()->memberRows()) QVERIFY(!row->menuButton() || !row->menuButton()->isEnabled());
+    QVERIFY(!invitation->revokeButton()->isEnabled());
+    QVERIFY(!t.view()->leaveButton()->isEnabled());
+
+    gate->open();
+    t.settle();
+    QCOMPARE(t.changes(), QStringList({request}));
+    QVERIFY(t.view()->leaveButton()->isEnabled());
+    QVERIFY(t.view()->taskRows()[0]->stateButton()->isEnabled());
+    QVERIFY(t.view()->memberRows()[1]->menuButton()->isEnabled());
 }
 
 void TeamTabTest::leaveOrArchiveAsksFirst_data() {

@@ -120,6 +120,7 @@ private slots:
     void refusedDialogKeepsWhatWasTyped();
     void blockedReasonNeedsFiveCharacters();
     void removingATaskAsksFirst();
+    void taskMenusWaitWhileACardActionRuns();
     void itemsLeadToTheirTabs();
     void pullingDownKeepsTheJournalFilters();
     void notificationsChangeRowsInPlace();
@@ -398,6 +399,40 @@ void TodayTabTest::removingATaskAsksFirst() {
         if (button->text() == u"Убрать") QTest::mouseClick(button, Qt::LeftButton);
     }
     QTRY_COMPARE(sentTargets(s.rig), QStringList({"DELETE /api/welder-shifts/31/tasks/2", "GET /api/welder-dashboard"}));
+}
+
+void TodayTabTest::taskMenusWaitWhileACardActionRuns() {
+    TodayRig s(withShift(activeShift()));
+    auto gate = std::make_shared<AnswerGate>();
+    s.rig.script.answer("PATCH", "/api/welder-shifts/31/tasks/1", FakeAnswer::held(jsonAnswer(Json::object()), gate));
+    s.rig.script.answer("DELETE", "/api/welder-shifts/31/tasks/2", jsonAnswer(Json::object()));
+    s.rig.script.answer("GET", kDashboard, jsonAnswer(withShift(activeShift())));
+    menuAction(s.task(0), QStringLiteral("ready"))->trigger();
+    QVERIFY(s.rig.service.waitForRequests(1));
+
+    // While the status change runs, no task menu opens and none of its entries runs.
+    for (ShiftTaskRow* row : s.card()->taskRows()) {
+        QVERIFY(!row->menuButton()->isEnabled());
+        for (QAction* entry : row->menu()->actions()) QVERIFY(entry->isSeparator() || !entry->isEnabled());
+    }
+    QTest::mouseClick(s.task(1)->menuButton(), Qt::LeftButton);
+    QVERIFY(!s.task(1)->menu()->isVisible());
+    menuAction(s.task(1), QStringLiteral("remove"))->trigger();
+    QVERIFY(openDialog(s.screen) == nullptr);
+
+    gate->open();
+    QTRY_VERIFY(s.task(1)->menuButton()->isEnabled());
+    QTRY_COMPARE(s.rig.controller->api().requestsInFlight(), 0);
+    QCOMPARE(sentTargets(s.rig), QStringList({"PATCH /api/welder-shifts/31/tasks/1", "GET /api/welder-dashboard"}));
+
+    // Afterwards the removal asks and goes out.
+    menuAction(s.task(1), QStringLiteral("remove"))->trigger();
+    kit::AlertDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog(s.screen)));
+    for (auto* button : dialog->findChildren<kit::Button*>()) {
+        if (button->text() == u"Убрать") QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QTRY_COMPARE(sentTargets(s.rig).mid(2), QStringList({"DELETE /api/welder-shifts/31/tasks/2", "GET /api/welder-dashboard"}));
 }
 
 void TodayTabTest::itemsLeadToTheirTabs() {
