@@ -1,6 +1,8 @@
 #include "support/widget_helpers.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPixmap>
 
 namespace torvan::test {
@@ -17,6 +19,14 @@ void typeText(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+void chooseInFileDialog(QFileDialog* dialog, const QString& path) {
+    const QFileInfo file(path);
+    dialog->setDirectory(file.absolutePath());
+    if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
+    dialog->selectFile(file.fileName());
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
 }
 
 }  // namespace torvan::test

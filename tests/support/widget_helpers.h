@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QWidget>
 
+class QFileDialog;
+
 namespace torvan::test {
 
 // Renders `widget` and writes it as <build>/screenshots/<name>.png; returns the path.
@@ -13,6 +15,11 @@ QString saveScreenshot(QWidget* widget, const QString& name);
 
 // Types each character separately: QTest::keyClicks aborts on non-Latin-1 text.
 void typeText(QWidget* widget, const QString& text);
+
+// Chooses `path` in Qt's own open-file dialog and accepts it at once. The
+// focus leaves the file name field first: while that field has it, the
+// dialog keeps its own first selection there.
+void chooseInFileDialog(QFileDialog* dialog, const QString& path);
 
 template <typename T = QWidget>
 T* findNamed(QObject* root, const QString& objectName) {

@@ -70,7 +70,7 @@ private:
 
     AppController& _controller;
     qint64 _conversationId;
-    common::PhotoPicker _picker = common::PhotoPicker::system(kChatPhotoSide, kChatPhotoQuality, false);
+    common::PhotoPicker _picker = common::PhotoPicker::system({kChatPhotoSide, kChatPhotoSide, kChatPhotoQuality}, false);
     EmptyState* _empty;
     QScrollArea* _scroll;
     kit::RowColumn* _column;
