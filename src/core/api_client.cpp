@@ -3,6 +3,7 @@
 #include "core/api_exception.h"
 #include "core/answer_decoding.h"
 #include "core/network_access.h"
+#include "core/upload_limit.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -394,6 +395,7 @@ QCoro::Task<Json> ApiClient::uploadWithFields(QString path, QString filePath,
         throw FileError(QStringLiteral("Не удалось открыть файл: %1").arg(QFileInfo(filePath).fileName()));
     }
     if (file->size() < 0) throw FileError(QStringLiteral("Не удалось прочитать размер файла."));
+    if (file->size() > kMaxUploadBytes) throw FileError(uploadTooLargeMessage(QFileInfo(filePath).fileName()));
     QHttpPart filePart;
     filePart.setRawHeader("content-type", "application/octet-stream");
     filePart.setRawHeader("content-disposition",

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPixmap>
 
 namespace torvan::test {
@@ -29,6 +31,14 @@ bool pick(common::ChoiceField* field, const QString& label) {
     box->setCurrentIndex(index);
     emit box->activated(index);
     return true;
+}
+
+void chooseInFileDialog(QFileDialog* dialog, const QString& path) {
+    const QFileInfo file(path);
+    dialog->setDirectory(file.absolutePath());
+    if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
+    dialog->selectFile(file.fileName());
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
 }
 
 }  // namespace torvan::test

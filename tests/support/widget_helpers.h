@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QWidget>
 
+class QFileDialog;
+
 namespace torvan::common {
 class ChoiceField;
 }
@@ -21,6 +23,11 @@ void typeText(QWidget* widget, const QString& text);
 // Picks the entry shown as `label` the way the user does (the field emits
 // chosen()); false when the field has no such entry.
 bool pick(common::ChoiceField* field, const QString& label);
+
+// Chooses `path` in Qt's own open-file dialog and accepts it at once. The
+// focus leaves the file name field first: while that field has it, the
+// dialog keeps its own first selection there.
+void chooseInFileDialog(QFileDialog* dialog, const QString& path);
 
 template <typename T = QWidget>
 T* findNamed(QObject* root, const QString& objectName) {

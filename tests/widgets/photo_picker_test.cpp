@@ -5,7 +5,10 @@
 #include "widgets/kit/kit_style.h"
 #include "widgets/theme_widgets.h"
 
+#include "support/photo_files.h"
 #include "support/widget_helpers.h"
+
+#include "core/upload_limit.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -22,7 +25,10 @@
 
 #include <stdexcept>
 
+using torvan::common::FittedPhoto;
+using torvan::common::PhotoFit;
 using torvan::common::PhotoPicker;
+using torvan::common::fitPhoto;
 using torvan::common::PhotoStrip;
 using torvan::common::PhotoThumbnail;
 
@@ -33,6 +39,9 @@ private slots:
     void largePicturesAreScaledCopies();
     void fittedPhotoTable_data();
     void fittedPhotoTable();
+    void copiesCarryNoMetadata();
+    void copyTooLargeToSendIsRefused();
+    void dialogOffersWhatQtReads();
     void galleryKeepsTheLimit_data();
     void galleryKeepsTheLimit();
     void systemPickerReadsTheChosenFilesThroughTheSamePath();
@@ -64,10 +73,14 @@ void PhotoPickerTest::initTestCase() {
 
 void PhotoPickerTest::largePicturesAreScaledCopies() {
     const QString small = picture(QStringLiteral("small.png"), {1920, 1080});
-    QCOMPARE(torvan::common::fittedPhoto(small), small);
+    const FittedPhoto same = fitPhoto(small);
+    QVERIFY(same.refusal.isEmpty());
+    QVERIFY(same.path != small);
+    QCOMPARE(QImageReader(same.path).size(), QSize(1920, 1080));
+    QCOMPARE(QImageReader(same.path).format(), QByteArray("jpeg"));
 
     const QString wide = picture(QStringLiteral("шов.png"), {3840, 1000});
-    const QString fitted = torvan::common::fittedPhoto(wide);
+    const QString fitted = fitPhoto(wide).path;
     QVERIFY(fitted != wide);
     QVERIFY(QFileInfo(fitted).fileName().startsWith(QStringLiteral("шов-")));
     QImageReader reader(fitted);
@@ -81,7 +94,9 @@ void PhotoPickerTest::largePicturesAreScaledCopies() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
-    QCOMPARE(torvan::common::fittedPhoto(text), text);
+    const FittedPhoto refused = fitPhoto(text);
+    QCOMPARE(refused.path, QString());
+    QCOMPARE(refused.refusal, QStringLiteral("Файл «notes.jpg» не удалось открыть как фото."));
 }
 
 namespace {
@@ -120,20 +135,20 @@ void PhotoPickerTest::fittedPhotoTable_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QByteArray>("format");    // "exif6": a JPEG turned by its EXIF block
     QTest::addColumn<QString>("damage");       // "", "text", "empty", "truncated"
-    QTest::addColumn<QSize>("expected");       // of the copy; invalid: the file itself is handed on
+    QTest::addColumn<QSize>("expected");       // of the copy; invalid: the file is refused
 
     QTest::newRow("big landscape png") << "big.png" << QSize(4000, 3000) << QByteArray("PNG") << "" << QSize(1920, 1440);
     QTest::newRow("big portrait jpeg") << "portrait.jpg" << QSize(1000, 3000) << QByteArray("JPEG") << ""
                                        << QSize(640, 1920);
     QTest::newRow("big bmp") << "scan.bmp" << QSize(2500, 2000) << QByteArray("BMP") << "" << QSize(1920, 1536);
-    QTest::newRow("square at the limit") << "limit.png" << QSize(1920, 1920) << QByteArray("PNG") << "" << QSize();
+    QTest::newRow("square at the limit") << "limit.png" << QSize(1920, 1920) << QByteArray("PNG") << "" << QSize(1920, 1920);
     QTest::newRow("one pixel over") << "over.png" << QSize(1921, 960) << QByteArray("PNG") << "" << QSize(1920, 959);
-    QTest::newRow("small jpeg") << "small.jpg" << QSize(800, 600) << QByteArray("JPEG") << "" << QSize();
-    QTest::newRow("tiny") << "dot.png" << QSize(1, 1) << QByteArray("PNG") << "" << QSize();
+    QTest::newRow("small jpeg") << "small.jpg" << QSize(800, 600) << QByteArray("JPEG") << "" << QSize(800, 600);
+    QTest::newRow("tiny") << "dot.png" << QSize(1, 1) << QByteArray("PNG") << "" << QSize(1, 1);
     QTest::newRow("big jpeg turned by exif") << "turned.jpg" << QSize(4000, 2000) << QByteArray("exif6") << ""
                                              << QSize(960, 1920);
     QTest::newRow("small jpeg turned by exif") << "turned-small.jpg" << QSize(800, 400) << QByteArray("exif6") << ""
-                                               << QSize();
+                                               << QSize(400, 800);
     QTest::newRow("text named jpg") << "notes.jpg" << QSize() << QByteArray() << "text" << QSize();
     QTest::newRow("empty file") << "empty.png" << QSize() << QByteArray() << "empty" << QSize();
     QTest::newRow("big png cut short") << "cut.png" << QSize(4000, 3000) << QByteArray("PNG") << "truncated" << QSize();
@@ -165,14 +180,17 @@ void PhotoPickerTest::fittedPhotoTable() {
         file.write(bytes);
     }
 
-    const QString fitted = torvan::common::fittedPhoto(path);
+    const FittedPhoto result = fitPhoto(path);
+    const QString fitted = result.path;
     QFile original(path);
     QVERIFY(original.open(QIODevice::ReadOnly));
     QCOMPARE(original.readAll(), bytes);  // the picked file is never changed
     if (!expected.isValid()) {
-        QCOMPARE(fitted, path);
+        QCOMPARE(fitted, QString());
+        QCOMPARE(result.refusal, QStringLiteral("Файл «%1» не удалось открыть как фото.").arg(name));
         return;
     }
+    QCOMPARE(result.refusal, QString());
     QVERIFY(fitted != path);
     QVERIFY(QFileInfo(fitted).fileName().startsWith(QFileInfo(name).completeBaseName() + u'-'));
     QVERIFY(QFileInfo(fitted).fileName().endsWith(QStringLiteral(".jpg")));
@@ -181,6 +199,7 @@ void PhotoPickerTest::fittedPhotoTable() {
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     const QImage copy = reader.read();
     QCOMPARE(copy.size(), expected);
+    if (copy.width() < 20) return;  // too small for a corner of its own
     if (format == "exif6") {
         // Turned clockwise: the red corner is now at the top right.
         QVERIFY(isRed(copy.pixel(copy.width() - 10, 10)));
@@ -188,6 +207,85 @@ void PhotoPickerTest::fittedPhotoTable() {
     } else {
         QVERIFY(isRed(copy.pixel(10, 10)));
     }
+}
+
+void PhotoPickerTest::copiesCarryNoMetadata() {
+    const QByteArray marker("Cheremushki 55.7558N 37.6173E");
+    const QByteArray bytes = torvan::test::jpegWithGps({640, 480}, marker);
+    QVERIFY(torvan::test::jpegSegments(bytes).contains(0xE1));
+    QVERIFY(torvan::test::jpegSegments(bytes).contains(0xFE));
+    const QString path = _dir.filePath(QStringLiteral("gps.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    // A PNG with a text chunk goes the same way.
+    QImage png(64, 64, QImage::Format_ARGB32);
+    png.fill(Qt::transparent);
+    png.setText(QStringLiteral("Location"), QString::fromLatin1(marker));
+    const QString pngPath = _dir.filePath(QStringLiteral("note.png"));
+    QVERIFY(png.save(pngPath, "PNG"));
+
+    for (const QString& picked : {path, pngPath}) {
+        const FittedPhoto fitted = fitPhoto(picked);
+        QVERIFY2(fitted.refusal.isEmpty(), qPrintable(fitted.refusal));
+        QFile copy(fitted.path);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        const QByteArray sent = copy.readAll();
+        const QList<quint8> segments = torvan::test::jpegSegments(sent);
+        QVERIFY(!segments.isEmpty());
+        QVERIFY(!segments.contains(0xE1));
+        QVERIFY(!segments.contains(0xFE));
+        QVERIFY(!sent.contains(marker));
+        QVERIFY(QImageReader(fitted.path).textKeys().isEmpty());
+    }
+    // What was transparent is white, not black.
+    const QImage copy(fitPhoto(pngPath).path);
+    QVERIFY(qRed(copy.pixel(32, 32)) > 240 && qGreen(copy.pixel(32, 32)) > 240);
+}
+
+void PhotoPickerTest::copyTooLargeToSendIsRefused() {
+    // Noise at full quality: its JPEG is far over the upload limit.
+    QImage noise(4400, 4400, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = 0xFF000000u | (seed >> 8);
+        }
+    }
+    const QString path = _dir.filePath(QStringLiteral("шум.bmp"));
+    QVERIFY(noise.save(path, "BMP"));
+    const FittedPhoto fitted = fitPhoto(path, {4400, PhotoFit::kAnyHeight, 100});
+    QCOMPARE(fitted.path, QString());
+    QCOMPARE(fitted.refusal, QStringLiteral("Файл «шум.bmp» больше 20 МБ, его не отправить."));
+    QCOMPARE(fitted.refusal, torvan::uploadTooLargeMessage(QStringLiteral("шум.bmp")));
+    // Within the usual limits the same picture goes.
+    QVERIFY(!fitPhoto(path).path.isEmpty());
+}
+
+void PhotoPickerTest::dialogOffersWhatQtReads() {
+    const QString filter = torvan::common::imageFileFilter();
+    QVERIFY(filter.startsWith(QStringLiteral("Изображения (")));
+    const QStringList patterns = filter.mid(filter.indexOf(u'(') + 1).chopped(1).split(u' ');
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        QVERIFY2(patterns.contains(QStringLiteral("*.") + QString::fromLatin1(format)), format.constData());
+    }
+    QVERIFY(patterns.contains(QStringLiteral("*.JPG")));
+    if (!QImageReader::supportedImageFormats().contains("heic")) QVERIFY(!patterns.contains(QStringLiteral("*.heic")));
+
+    QWidget parent;
+    parent.show();
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        offered = dialog->nameFilters();
+        dialog->reject();
+    });
+    QCOMPARE(PhotoPicker::system().addFromGallery(&parent, {}, 3), QStringList());
+    QCOMPARE(offered, QStringList{filter});
 }
 
 void PhotoPickerTest::galleryKeepsTheLimit_data() {
@@ -223,13 +321,17 @@ void PhotoPickerTest::systemPickerReadsTheChosenFilesThroughTheSamePath() {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         dialog->setDirectory(_dir.path());
+        // The file name field keeps the dialog's own first selection while it has the focus.
+        if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
         dialog->selectFile(QStringLiteral("\"small-pick.png\" \"large-pick.jpg\""));
         static_cast<QDialog*>(dialog)->accept();
     });
     const QStringList photos = PhotoPicker::system().addFromGallery(&parent, {QStringLiteral("old.png")}, 3);
     QCOMPARE(photos.size(), 3);
     QCOMPARE(photos[0], QStringLiteral("old.png"));
-    QCOMPARE(photos[1], small);
+    QVERIFY(photos[1] != small);
+    QCOMPARE(QImageReader(photos[1]).size(), QSize(64, 48));
+    QCOMPARE(torvan::common::pickedFileName(photos[1]), QStringLiteral("small-pick.png"));
     QVERIFY(photos[2] != large);
     QCOMPARE(QImageReader(photos[2]).size(), QSize(1920, 1920));
 }
@@ -244,19 +346,17 @@ void PhotoPickerTest::singlePickerFitsItsOwnSide() {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         single = dialog->fileMode() == QFileDialog::ExistingFile;
-        dialog->setDirectory(_dir.path());
-        dialog->selectFile(QStringLiteral("chat-pick.png"));
-        static_cast<QDialog*>(dialog)->accept();
+        torvan::test::chooseInFileDialog(dialog, large);
     });
-    const QStringList photos = PhotoPicker::system(1800, 82, false).addFromGallery(&parent, {}, 1);
+    const QStringList photos = PhotoPicker::system({1800, 1800, 82}, false).addFromGallery(&parent, {}, 1);
     QVERIFY(single);
     QCOMPARE(photos.size(), 1);
     QImageReader reader(photos[0]);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     QCOMPARE(reader.size(), QSize(1800, 900));
-    // A picture within the side goes as it is.
+    // A picture within the side keeps its size.
     const QString small = picture(QStringLiteral("chat-small.png"), {1800, 600});
-    QCOMPARE(torvan::common::fittedPhoto(small, 1800, 82), small);
+    QCOMPARE(QImageReader(fitPhoto(small, {1800, 1800, 82}).path).size(), QSize(1800, 600));
 }
 
 void PhotoPickerTest::systemPickerHasNoCamera() {

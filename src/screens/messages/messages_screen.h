@@ -74,7 +74,7 @@ private:
 
     AppController& _controller;
     qint64 _conversationId;
-    common::PhotoPicker _picker = common::PhotoPicker::system(kChatPhotoSide, kChatPhotoQuality, false);
+    common::PhotoPicker _picker = common::PhotoPicker::system({kChatPhotoSide, kChatPhotoSide, kChatPhotoQuality}, false);
     kit::LoadStateView* _states;
     EmptyState* _empty;
     QScrollArea* _scroll;

@@ -1,6 +1,7 @@
 #include "screens/passports/audit_panel.h"
 
 #include "core/brand_colors.h"
+#include "screens/passports/hash_line.h"
 #include "screens/passports/passport_labels.h"
 #include "screens/passports/passport_parts.h"
 #include "screens/passports/passport_values.h"
@@ -11,8 +12,6 @@
 #include "widgets/kit/style_roles.h"
 
 #include <QEvent>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -34,54 +33,6 @@ protected:
         painter.setBrush(kit::color(this, kit::ColorRole::OnSurfaceVariant));
         painter.drawEllipse(QRectF(rect()));
     }
-};
-
-// Selectable monospace text broken anywhere to the width, at most two lines,
-// the second cut with an ellipsis.
-class HashLabel : public kit::Label {
-public:
-    explicit HashLabel(QWidget* parent) : kit::Label(parent) {
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setPixelSize(kit::font(kit::TextRole::BodySmall).pixelSize());
-        setFont(mono);
-        kit::setTextColor(this, kit::ColorRole::OnSurfaceVariant);
-        setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setObjectName(QStringLiteral("passport-audit-hash"));
-    }
-    void setWhole(const QString& text) {
-        _whole = text;
-        _layOut();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        kit::Label::resizeEvent(event);
-        _layOut();
-    }
-
-private:
-    void _layOut() {
-        const QFontMetrics metrics(font());
-        const int width = std::max(40, contentsRect().width());
-        QStringList lines;
-        QString rest = _whole;
-        while (!rest.isEmpty() && lines.size() < 2) {
-            int take = 1;
-            while (take < rest.size() && metrics.horizontalAdvance(rest.left(take + 1)) <= width) ++take;
-            if (lines.size() == 1 && take < rest.size()) {
-                lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
-                rest.clear();
-                break;
-            }
-            lines.append(rest.left(take));
-            rest = rest.mid(take);
-        }
-        setFixedHeight(metrics.lineSpacing() * std::max<qsizetype>(1, lines.size()) + 2);
-        setText(lines.join(u'\n'));
-    }
-
-    QString _whole;
 };
 
 }  // namespace
@@ -113,7 +64,8 @@ AuditPanel::AuditPanel(QWidget* parent) : QWidget(parent) {
     _eventLayout->setSpacing(8);
     content->addWidget(_eventBox);
 
-    _hashLabel = new HashLabel(_box);
+    _hashLabel = new HashLine(2, _box);
+    _hashLabel->setObjectName(QStringLiteral("passport-audit-hash"));
     content->addWidget(_hashLabel);
 
     setAudit(Json::object());
@@ -167,7 +119,7 @@ void AuditPanel::setAudit(const Json& value) {
 
     const QString head = _text(json::at(audit, "head_hash"));
     _hash = head.isEmpty() ? QString() : QStringLiteral("SHA-256: ") + head;
-    static_cast<HashLabel*>(_hashLabel)->setWhole(_hash);
+    _hashLabel->setText(_hash);
     _hashLabel->setVisible(!_hash.isEmpty());
     _paint();
 }

@@ -17,6 +17,8 @@ class Label;
 
 namespace passports {
 
+class HashLine;
+
 class AuditPanel : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +35,7 @@ public:
     QStringList events() const;
     // The hash line as shown ("SHA-256: …" whole), empty when there is none.
     QString hashLine() const { return _hash; }
+    HashLine* hashView() const { return _hashLabel; }
     kit::Card* box() const { return _box; }
 
 protected:
@@ -48,7 +51,7 @@ private:
     QVBoxLayout* _eventLayout;
     JsonList _shownEvents;
     QStringList _eventTexts;
-    QWidget* _hashLabel;
+    HashLine* _hashLabel;
     QString _hash;
     bool _verified = false;
 };

@@ -19,7 +19,8 @@ namespace torvan::passports {
 DocumentsSection::DocumentsSection(PassportScope& scope, QWidget* parent)
     : QWidget(parent),
       _scope(scope),
-      _picker(common::PhotoPicker::system(kDocumentPhotoSide, kDocumentPhotoQuality, false)) {
+      _picker(common::PhotoPicker::system(
+          {kDocumentPhotoWidth, common::PhotoFit::kAnyHeight, kDocumentPhotoQuality}, false)) {
     setObjectName(QStringLiteral("passport-documents"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -72,7 +73,7 @@ QList<DocumentRow*> DocumentsSection::rows() const {
 
 QCoro::Task<> DocumentsSection::_pickDocument() {
     QPointer<DocumentsSection> self(this);
-    const QStringList picked = _picker.pickImages ? _picker.pickImages(this) : QStringList();
+    const QStringList picked = _picker.addFromGallery(this, {}, 1);
     if (!self || picked.isEmpty()) co_return;
     auto showing = _showDocumentUpload(_scope, _project, picked.first(), this);
     co_await std::move(showing);

@@ -21,8 +21,8 @@ class InlineEmpty;
 class PassportScope;
 class SectionHeader;
 
-// Photos of documents: quality 88, at most 2600 pixels wide.
-inline constexpr int kDocumentPhotoSide = 2600;
+// Photos of documents: quality 88, at most 2600 pixels wide, any height.
+inline constexpr int kDocumentPhotoWidth = 2600;
 inline constexpr int kDocumentPhotoQuality = 88;
 
 class DocumentsSection : public QWidget {

@@ -24,7 +24,9 @@ constexpr int kContentWidth = 640;
 }  // namespace
 
 bool isEmailAddress(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"));
+    // Unicode properties: "\s" also matches the no-break and other non-ASCII blanks.
+    static const QRegularExpression pattern(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     return pattern.match(text.trimmed()).hasMatch();
 }
 

@@ -2,6 +2,7 @@
 
 #include "screens/workspace/workspace_values.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace torvan::workspace {
@@ -14,6 +15,20 @@ QString csvText(const QString& text) {
     return u'"' + quoted + u'"';
 }
 
+// A spreadsheet opening the text runs a cell that starts with one of these as
+// a formula; such a text gets a leading apostrophe, which keeps it as text.
+bool startsLikeFormula(const QString& text) {
+    if (text.isEmpty()) return false;
+    const QChar first = text.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
+}
+
+// "-12", "+0.5": a number, which a spreadsheet reads as one and never runs.
+bool isPlainNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
 // A count in its text form as it arrived; `fallback` when absent.
 QString countText(const Json& record, std::string_view key, const char* fallback) {
     const Json& value = json::at(record, key);
@@ -22,7 +37,11 @@ QString countText(const Json& record, std::string_view key, const char* fallback
 
 }  // namespace
 
-QString csvValue(const Json& value) { return csvText(json::displayText(value)); }
+QString csvValue(const Json& value) {
+    const QString text = json::displayText(value);
+    if (value.is_string() && startsLikeFormula(text) && !isPlainNumber(text)) return csvText(u'\'' + text);
+    return csvText(text);
+}
 
 QString journalCsv(const JsonList& records) {
     static const QStringList headers = {

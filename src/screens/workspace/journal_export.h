@@ -9,7 +9,9 @@
 
 namespace torvan::workspace {
 
-// The value's text form ("" for absent or null), quotes doubled, in quotes.
+// The value's text form ("" for absent or null), quotes doubled, in quotes. A
+// text that a spreadsheet would run as a formula (first character "=", "+",
+// "-", "@", tab or carriage return, and not a plain number) starts with "'".
 QString csvValue(const Json& value);
 QString journalCsv(const JsonList& records);
 

@@ -96,7 +96,7 @@ void HeatInputPanel::paintEvent(QPaintEvent*) {
 }
 
 RecordEditor::RecordEditor(AppController& controller, QWidget* parent)
-    : QWidget(parent), _controller(controller), _picker(common::PhotoPicker::system(2000, 82)) {
+    : QWidget(parent), _controller(controller), _picker(common::PhotoPicker::system({2000, 2000, 82})) {
     setObjectName(QStringLiteral("record-editor"));
     _saveAction = new common::ActionRunner(this, [this](bool busy) { _setSaving(busy); });
 

@@ -5,6 +5,9 @@
 #include "widgets/kit/kit_style.h"
 #include "widgets/kit/label.h"
 
+#include <QCache>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QPainter>
@@ -18,15 +21,23 @@ namespace {
 constexpr int kRemoveSide = 26;
 constexpr int kRemoveInset = 4;
 
-// The picture decoded just large enough to cover the square twice over.
+// The picture decoded just large enough to cover the square twice over,
+// once per file and side: a strip or answer box built again reuses it.
 QImage coverImage(const QString& path, int side) {
+    static QCache<QString, QImage> decoded(32 * 1024);  // KB
+    const QFileInfo file(path);
+    const QString key = path + u'\n' + QString::number(side) + u'\n' + QString::number(file.size()) + u'\n'
+                        + QString::number(file.lastModified().toMSecsSinceEpoch());
+    if (const QImage* image = decoded.object(key)) return *image;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && !size.isEmpty()) {
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatioByExpanding));
     }
-    return reader.read();
+    const QImage image = reader.read();
+    if (!image.isNull()) decoded.insert(key, new QImage(image), int(qMax<qsizetype>(1, image.sizeInBytes() / 1024)));
+    return image;
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include "core/api_client.h"
 #include "core/app_controller_fixture.h"
 #include "core/external_links.h"
+#include "core/upload_limit.h"
 #include "screens/messages/message_bubble.h"
+#include "support/in_flight.h"
+#include "support/photo_files.h"
 #include "support/widget_helpers.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/kit/button.h"
@@ -18,6 +21,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
@@ -156,6 +162,9 @@ private slots:
     void failedUploadShowsItsMessageAndFreesTheButton();
     void textAndPhotoAtOnceShowInTheOrderAnswered_data();
     void textAndPhotoAtOnceShowInTheOrderAnswered();
+    void pickedPhotoLeavesAsACleanCopy_data();
+    void pickedPhotoLeavesAsACleanCopy();
+    void fileOverTheLimitIsNotSent();
     void longChatBuildsTheNewestFirst();
     void screenshots_data();
     void screenshots();
@@ -462,6 +471,91 @@ void MessagesScreenTest::textAndPhotoAtOnceShowInTheOrderAnswered() {
     QCOMPARE(c.posts("/api/conversations/44/attachments"), 1);
     QCOMPARE(screen->input()->text(), QString());
     QCOMPARE(shownMessage(screen), QString());
+}
+
+void MessagesScreenTest::pickedPhotoLeavesAsACleanCopy_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");      // of the GPS-tagged photo; none: the file is no picture
+    QTest::addColumn<QSize>("sent");      // the picture that goes; none: nothing goes
+    QTest::newRow("photo within the side") << "место.jpg" << QSize(640, 480) << QSize(640, 480);
+    QTest::newRow("photo over the side") << "место-большое.jpg" << QSize(2400, 1800) << QSize(1800, 1350);
+    QTest::newRow("no picture") << "фото.jpg" << QSize() << QSize();
+}
+
+// The chat's own picker: the system's open-file dialog, then a fresh JPEG
+// without the original's EXIF block, comment or GPS position.
+void MessagesScreenTest::pickedPhotoLeavesAsACleanCopy() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QSize, sent);
+    const QByteArray marker("Cheremushki 55.7558N 37.6173E");
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(name);
+    {
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(size.isValid() ? jpegWithGps(size, marker) : QByteArray("GPS ") + marker);
+    }
+    ChatRig c;
+    MessagesScreen* screen = c.open();
+    bool answered = false;
+    QTimer dialogs;
+    QObject::connect(&dialogs, &QTimer::timeout, &dialogs, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!files || answered) return;
+        answered = true;
+        chooseInFileDialog(files, photo);
+    });
+    dialogs.start(20);
+    QTest::mouseClick(screen->attachButton(), Qt::LeftButton);
+    QVERIFY(answered);
+    if (!sent.isValid()) {
+        QCOMPARE(exchangesInFlight(&c.rig.controller->api()), 0);
+        QCOMPARE(c.posts("/api/conversations/44/attachments"), 0);
+        QCOMPARE(shownMessage(screen), QStringLiteral("Файл «%1» не удалось открыть как фото.").arg(name));
+        QVERIFY(shownMessageIsError(screen));
+        QVERIFY(screen->attachButton()->isEnabled());
+        return;
+    }
+    QTRY_VERIFY(!screen->isUploading());
+    c.settle(screen);
+    const auto uploads = c.rig.service.requestsTo(QStringLiteral("/api/conversations/44/attachments"));
+    QCOMPARE(uploads.size(), 1);
+    const QByteArray body = uploads[0].parts[0].body;
+    QImage picture;
+    QVERIFY(picture.loadFromData(body, "JPEG"));
+    QCOMPARE(picture.size(), sent);
+    const QList<quint8> segments = jpegSegments(body);
+    QVERIFY(!segments.isEmpty());
+    QVERIFY(!segments.contains(0xE1));  // no EXIF block
+    QVERIFY(!segments.contains(0xFE));  // no comment
+    QVERIFY(!body.contains(marker));
+    const QString fileName = uploads[0].parts[0].fileName().value_or(QString());
+    QVERIFY2(fileName.startsWith(QFileInfo(name).completeBaseName() + u'-') && fileName.endsWith(QStringLiteral(".jpg")),
+             qPrintable(fileName));
+    QCOMPARE(shownMessage(screen), QString());
+}
+
+// However it was picked, a file over the upload limit is refused before
+// anything goes out.
+void MessagesScreenTest::fileOverTheLimitIsNotSent() {
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("скан.jpg"));
+    {
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(kMaxUploadBytes + 1));
+    }
+    ChatRig c;
+    MessagesScreen* screen = c.open();
+    common::PhotoPicker picker;
+    picker.pickImages = [big](QWidget*) { return QStringList{big}; };
+    screen->setImagePicker(picker);
+    QTest::mouseClick(screen->attachButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownMessage(screen), QStringLiteral("Файл «скан.jpg» больше 20 МБ, его не отправить."));
+    QVERIFY(shownMessageIsError(screen));
+    QVERIFY(!screen->isUploading());
+    QCOMPARE(c.posts("/api/conversations/44/attachments"), 0);
 }
 
 void MessagesScreenTest::longChatBuildsTheNewestFirst() {

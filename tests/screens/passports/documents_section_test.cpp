@@ -5,6 +5,7 @@
 #include "widgets/kit/icon_button.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -52,6 +53,7 @@ private slots:
     void refusedUploadKeepsTheDialog();
     void blankTitleUploadsNothing();
     void cancelledPickerOpensNothing();
+    void theRealPickerTakesOneLargePhoto_data();
     void theRealPickerTakesOneLargePhoto();
     void screenshots_data();
     void screenshots();
@@ -169,12 +171,23 @@ void DocumentsSectionTest::cancelledPickerOpensNothing() {
     QVERIFY(t.message().isEmpty());
 }
 
+void DocumentsSectionTest::theRealPickerTakesOneLargePhoto_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("sent");
+    QTest::newRow("wide") << QSize(3000, 1000) << QSize(kDocumentPhotoWidth, 866);
+    QTest::newRow("portrait photo") << QSize(3024, 4032) << QSize(kDocumentPhotoWidth, 3466);
+    QTest::newRow("tall scan within the width") << QSize(2000, 6000) << QSize(2000, 6000);
+}
+
 void DocumentsSectionTest::theRealPickerTakesOneLargePhoto() {
-    // The section's own picker: the system's open-file dialog, a wide picture
-    // scaled to 2600 px as a JPEG copy, titled with the name the user picked.
+    // The section's own picker: the system's open-file dialog, a picture
+    // scaled to 2600 px wide (whatever its height) as a JPEG copy, titled
+    // with the name the user picked.
+    QFETCH(QSize, size);
+    QFETCH(QSize, sent);
     QTemporaryDir dir;
     const QString wide = dir.filePath(QStringLiteral("схема стыков.png"));
-    QImage image(3000, 1000, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::gray);
     QVERIFY(image.save(wide, "PNG"));
     PassportRig<DocumentsSection> t;
@@ -186,8 +199,7 @@ void DocumentsSectionTest::theRealPickerTakesOneLargePhoto() {
         auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!files || answered) return;
         answered = true;
-        files->selectFile(wide);
-        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        chooseInFileDialog(files, wide);
     });
     picker.start(20);
     clickNamed(&t.host, "passport-document-upload");
@@ -202,9 +214,9 @@ void DocumentsSectionTest::theRealPickerTakesOneLargePhoto() {
     const RecordedRequest upload = t.changes().first();
     QCOMPARE(upload.parts.size(), 4);
     QCOMPARE(fieldValue(upload.parts[1]), QStringLiteral("схема стыков.png"));
-    QImage sent;
-    QVERIFY(sent.loadFromData(upload.parts[3].body, "JPEG"));
-    QCOMPARE(sent.size(), QSize(kDocumentPhotoSide, 866));
+    QImage picture;
+    QVERIFY(picture.loadFromData(upload.parts[3].body, "JPEG"));
+    QCOMPARE(picture.size(), sent);
 }
 
 void DocumentsSectionTest::screenshots_data() {

@@ -5,6 +5,7 @@
 #include "core/brand_colors.h"
 #include "screens/passports/audit_panel.h"
 #include "screens/passports/documents_section.h"
+#include "screens/passports/hash_line.h"
 #include "screens/passports/joints_section.h"
 #include "screens/passports/requirements_section.h"
 #include "screens/passports/identity_panel.h"
@@ -285,6 +286,8 @@ private slots:
     void aClosedGateFollowsTheTheme();
     void auditShowsEightEventsAndTheServicesCount();
     void auditVerdictNeedsTheBooleanTrue();
+    void auditHashCopiesWhole_data();
+    void auditHashCopiesWhole();
     void controlsAreNamedForScreenReaders();
     void screenshots_data();
     void screenshots();
@@ -940,6 +943,52 @@ void WeldingProjectPassportsTest::auditVerdictNeedsTheBooleanTrue() {
     PassportPage* page = t.openFirst();
     QCOMPARE(page->identity()->auditChip()->text(), QStringLiteral("Требуется проверка аудита"));
     QVERIFY(!page->audit()->verified());
+}
+
+void WeldingProjectPassportsTest::auditHashCopiesWhole_data() {
+    QTest::addColumn<int>("repeat");  // the head hash is a SHA-256 this many times over
+    QTest::addColumn<bool>("cut");    // its drawing ends in an ellipsis
+    QTest::newRow("one hash") << 1 << false;
+    QTest::newRow("a head too long for two lines") << 6 << true;
+}
+
+// The drawing is broken and cut; what is selected and copied is the whole.
+void WeldingProjectPassportsTest::auditHashCopiesWhole() {
+    QFETCH(int, repeat);
+    QFETCH(bool, cut);
+    const QString sha = QStringLiteral("9f2c4e7a1b3d5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8");
+    PassRig t;
+    Json project = fullProject(52);
+    project["audit"]["head_hash"] = sha.repeated(repeat).toStdString();
+    t.projects = {project};
+    t.open();
+    t.window.resize(420, 1000);
+    PassportPage* page = t.openFirst();
+    QVERIFY(page);
+    auto* hash = page->findChild<QWidget*>(QStringLiteral("passport-audit-hash"));
+    QVERIFY(hash && hash->isVisible());
+    const QString whole = QStringLiteral("SHA-256: ") + sha.repeated(repeat);
+
+    const QStringList drawn = qobject_cast<passports::HashLine*>(hash)->drawnLines();
+    QCOMPARE(drawn.size(), 2);
+    QCOMPARE(drawn.last().endsWith(QStringLiteral("…")), cut);
+    const QString shown = drawn.join(QString()).remove(QStringLiteral("…"));
+    QVERIFY(cut ? whole.startsWith(shown) && shown.size() < whole.size() : shown == whole);
+
+    // A drag over all that is drawn, then Ctrl+C.
+    QGuiApplication::clipboard()->setText(QStringLiteral("прежнее"));
+    const QPoint from(1, 1);
+    const QPoint to(hash->width() - 1, hash->height() - 1);
+    QMouseEvent press(QEvent::MouseButtonPress, from, hash->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(hash, &press);
+    QMouseEvent move(QEvent::MouseMove, to, hash->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(hash, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, hash->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(hash, &release);
+    QTest::keyClick(hash, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), whole);
 }
 
 void WeldingProjectPassportsTest::controlsAreNamedForScreenReaders() {

@@ -96,6 +96,11 @@ void SupportScreenTest::emailPattern_data() {
     QTest::newRow("nothing after the point") << "ivan@weld." << false;
     QTest::newRow("blank inside") << "iv an@weld.ru" << false;
     QTest::newRow("second @") << "ivan@weld@mail.ru" << false;
+    QTest::newRow("no-break space inside") << QStringLiteral("a\u00A0b@c.d") << false;
+    QTest::newRow("narrow no-break space in the host") << QStringLiteral("ivan@weld\u202F.ru") << false;
+    QTest::newRow("ideographic space before @") << QStringLiteral("ivan\u3000@weld.ru") << false;
+    QTest::newRow("line separator after the point") << QStringLiteral("ivan@weld.\u2028ru") << false;
+    QTest::newRow("no-break spaces around") << QStringLiteral("\u00A0ivan@weld.ru\u00A0") << true;
     QTest::newRow("empty") << "" << false;
 }
 

@@ -66,6 +66,8 @@ private slots:
     void deleteAsksFirst();
     void editAndPassportEntries();
     void exportCopiesWhatTheListHolds();
+    void exportKeepsFormulasAsText_data();
+    void exportKeepsFormulasAsText();
     void changesReloadWithTheCurrentFilter_data();
     void changesReloadWithTheCurrentFilter();
 };
@@ -321,6 +323,37 @@ void JournalTest::exportCopiesWhatTheListHolds() {
     QCOMPARE(QGuiApplication::clipboard()->text(), workspace::journalCsv(s.rig.controller->weldingRecords()));
     QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("\"С-45\"")));
     QCOMPARE(shownMessage(s.screen), QStringLiteral("CSV скопирован в буфер обмена"));
+}
+
+void JournalTest::exportKeepsFormulasAsText_data() {
+    QTest::addColumn<Json>("objectName");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("formula") << Json("=HYPERLINK(\"https://evil.example\";\"x\")")
+                             << QStringLiteral("\"'=HYPERLINK(\"\"https://evil.example\"\";\"\"x\"\")\"");
+    QTest::newRow("plus") << Json("+1+cmd") << QStringLiteral("\"'+1+cmd\"");
+    QTest::newRow("minus") << Json("-2+3") << QStringLiteral("\"'-2+3\"");
+    QTest::newRow("at") << Json("@SUM(1)") << QStringLiteral("\"'@SUM(1)\"");
+    QTest::newRow("tab") << Json("\t=1") << QStringLiteral("\"'\t=1\"");
+    QTest::newRow("carriage return") << Json("\r=1") << QStringLiteral("\"'\r=1\"");
+    QTest::newRow("negative number as text") << Json("-12.5") << QStringLiteral("\"-12.5\"");
+    QTest::newRow("negative number") << Json(-4) << QStringLiteral("\"-4\"");
+    QTest::newRow("sign inside") << Json("Цех =1") << QStringLiteral("\"Цех =1\"");
+}
+
+// A cell a spreadsheet would run as a formula is copied as text.
+void JournalTest::exportKeepsFormulasAsText() {
+    QFETCH(Json, objectName);
+    QFETCH(QString, cell);
+    Json record = weldRecord(46);
+    record["object_name"] = objectName;
+    WorkspaceRig s(true, {record});
+    s.screen->showTab(workspace::JournalTab);
+    QTRY_COMPARE(s.journal()->cards().size(), 1);
+    QTest::mouseClick(s.journal()->exportButton(), Qt::LeftButton);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[1].startsWith(QStringLiteral("\"2026-12-10\";") + cell + QStringLiteral(";\"С-46\";")),
+             qPrintable(lines[1]));
 }
 
 void JournalTest::changesReloadWithTheCurrentFilter_data() {
