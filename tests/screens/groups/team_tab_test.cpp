@@ -226,6 +226,22 @@ QStringList labelTexts(QWidget* root) {
     return texts;
 }
 
+// The dialogs of a change followed by a reload of the groups: how each is
+// opened, its field to fill, its submit and the request it sends.
+void addChangeDialogRows() {
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("submit");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("create") << "team-create" << "team-create-dialog" << "team-create-name" << "team-create-submit"
+                            << "POST /api/workgroups";
+    QTest::newRow("join") << "team-join" << "team-join-dialog" << "team-join-code-field" << "team-join-submit"
+                          << "POST /api/workgroups/join";
+    QTest::newRow("task") << "team-new-task" << "team-task-dialog" << "team-task-title-field" << "team-task-submit"
+                          << "POST /api/workgroups/1/tasks";
+}
+
 // The body of the last change (not a load) sent to `path`.
 QString lastBody(const TeamRig& t, const QString& path) {
     const auto requests = t.rig.service.requestsTo(path);
@@ -745,21 +761,11 @@ void TeamTabTest::aDayWithoutATimeIsNotKept() {
 }
 
 void TeamTabTest::submitIsBusyWhileItsRequestRuns_data() {
-    QTest::addColumn<QString>("opener");
-    QTest::addColumn<QString>("dialog");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("submit");
-    QTest::addColumn<QString>("request");
-    QTest::newRow("create") << "team-create" << "team-create-dialog" << "team-create-name" << "team-create-submit"
-                            << "POST /api/workgroups";
-    QTest::newRow("join") << "team-join" << "team-join-dialog" << "team-join-code-field" << "team-join-submit"
-                          << "POST /api/workgroups/join";
+    addChangeDialogRows();
     QTest::newRow("invite") << "team-invite" << "team-invite-dialog" << "team-invite-email" << "team-invite-submit"
                             << "POST /api/workgroups/1/invitations";
     QTest::newRow("join code") << "team-join-code" << "team-code-dialog" << "" << "team-code-submit"
                                << "POST /api/workgroups/1/join-codes";
-    QTest::newRow("task") << "team-new-task" << "team-task-dialog" << "team-task-title-field" << "team-task-submit"
-                          << "POST /api/workgroups/1/tasks";
 }
 
 void TeamTabTest::submitIsBusyWhileItsRequestRuns() {
@@ -875,19 +881,7 @@ void TeamTabTest::issuedAccessFromAMalformedAnswer() {
     QCOMPARE(t.shownMessage(closes ? nullptr : t.dialog(dialog)), message);
 }
 
-void TeamTabTest::createdWhenOnlyTheReloadFailed_data() {
-    QTest::addColumn<QString>("opener");
-    QTest::addColumn<QString>("dialog");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("submit");
-    QTest::addColumn<QString>("request");
-    QTest::newRow("group") << "team-create" << "team-create-dialog" << "team-create-name" << "team-create-submit"
-                           << "POST /api/workgroups";
-    QTest::newRow("joined") << "team-join" << "team-join-dialog" << "team-join-code-field" << "team-join-submit"
-                            << "POST /api/workgroups/join";
-    QTest::newRow("task") << "team-new-task" << "team-task-dialog" << "team-task-title-field" << "team-task-submit"
-                          << "POST /api/workgroups/1/tasks";
-}
+void TeamTabTest::createdWhenOnlyTheReloadFailed_data() { addChangeDialogRows(); }
 
 void TeamTabTest::createdWhenOnlyTheReloadFailed() {
     QFETCH(QString, opener);

@@ -196,6 +196,15 @@ struct PassRig {
     WeldingProjectPassports* view = nullptr;
 };
 
+// Opens the page of a project whose "public_path" is `path`.
+PassportPage* openWithPublicPath(PassRig& t, const QString& path) {
+    Json project = fullProject(52);
+    project["public_path"] = path.toStdString();
+    t.projects = {project};
+    t.open();
+    return t.openFirst();
+}
+
 void type(QWidget* root, const QString& field, const QString& text) {
     auto* edit = findNamed<kit::TextField>(root, field);
     QVERIFY2(edit, qPrintable(field));
@@ -269,9 +278,8 @@ private slots:
     void pageShowsTheProjectInItsOrder();
     void linkButtonsOnlyForAPathFromTheRoot_data();
     void linkButtonsOnlyForAPathFromTheRoot();
+    void copyPutsTheLinkOnTheClipboard_data();
     void copyPutsTheLinkOnTheClipboard();
-    void copiedLinkIsOneEncodedAddress_data();
-    void copiedLinkIsOneEncodedAddress();
     void manageMenuFollowsPermissionAndWaitsForARunningAction();
     void settingsOfferTheStagesOfTheStatus_data();
     void settingsOfferTheStagesOfTheStatus();
@@ -530,11 +538,7 @@ void WeldingProjectPassportsTest::linkButtonsOnlyForAPathFromTheRoot() {
     QFETCH(QString, path);
     QFETCH(bool, shown);
     PassRig t;
-    Json project = fullProject(52);
-    project["public_path"] = path.toStdString();
-    t.projects = {project};
-    t.open();
-    PassportPage* page = t.openFirst();
+    PassportPage* page = openWithPublicPath(t, path);
     QCOMPARE(page->identity()->copyButton()->isVisibleTo(page), shown);
     QCOMPARE(page->identity()->openButton()->isVisibleTo(page), shown);
     QCOMPARE(page->identity()->publicLink(), shown ? ApiClient::siteOrigin() + path : QString());
@@ -542,32 +546,21 @@ void WeldingProjectPassportsTest::linkButtonsOnlyForAPathFromTheRoot() {
     QVERIFY(page->manageButton());
 }
 
-void WeldingProjectPassportsTest::copyPutsTheLinkOnTheClipboard() {
-    PassRig t;
-    t.open();
-    PassportPage* page = t.openFirst();
-    QTest::mouseClick(page->identity()->copyButton(), Qt::LeftButton);
-    QCOMPARE(QGuiApplication::clipboard()->text(), ApiClient::siteOrigin() + QStringLiteral("/p/wp-7f3k"));
-    QCOMPARE(t.shownMessage(), QStringLiteral("Ссылка скопирована"));
-}
-
-void WeldingProjectPassportsTest::copiedLinkIsOneEncodedAddress_data() {
+void WeldingProjectPassportsTest::copyPutsTheLinkOnTheClipboard_data() {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("copied");  // after the site's address
+    QTest::newRow("path from the root") << "/p/wp-7f3k" << "/p/wp-7f3k";
+    // One encoded address: a line break cannot put a second link on the clipboard.
     QTest::newRow("a second link after a line break")
         << "/p/wp-7f3k\nhttps://evil.example/x" << "/p/wp-7f3k%0Ahttps://evil.example/x";
     QTest::newRow("blank and letters") << "/p/Мост 2" << "/p/%D0%9C%D0%BE%D1%81%D1%82%202";
 }
 
-void WeldingProjectPassportsTest::copiedLinkIsOneEncodedAddress() {
+void WeldingProjectPassportsTest::copyPutsTheLinkOnTheClipboard() {
     QFETCH(QString, path);
     QFETCH(QString, copied);
     PassRig t;
-    Json project = fullProject(52);
-    project["public_path"] = path.toStdString();
-    t.projects = {project};
-    t.open();
-    PassportPage* page = t.openFirst();
+    PassportPage* page = openWithPublicPath(t, path);
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(page->identity()->copyButton(), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), ApiClient::siteOrigin() + copied);
