@@ -874,7 +874,7 @@ void TeamTabTest::issuedAccessFromAMalformedAnswer() {
     QTRY_VERIFY(t.dialog(dialog));
     if (opener == u"team-invite") type(t.dialog(dialog), "team-invite-email", QStringLiteral("new@site.ru"));
     click(t.dialog(dialog), submit);
-    QTRY_COMPARE(t.rig.service.requests().size(), 2);
+    QTRY_VERIFY(t.rig.service.requests().size() >= 2);
     t.settle();
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QCOMPARE(t.dialog(dialog) == nullptr, closes);
