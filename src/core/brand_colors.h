@@ -33,6 +33,7 @@ inline constexpr QRgb kGreen = 0xFF2E8540;     // a rising price
 inline constexpr QRgb kOchre = 0xFFC06A1B;     // professional holidays
 inline constexpr QRgb kCopper = 0xFFB5672D;    // evidence still missing
 inline constexpr QRgb kDeepTeal = 0xFF0F766E;  // news
+inline constexpr QRgb kDeepSlate = 0xFF294C5D; // the subject of a normative document
 
 // Weld records: readiness states, voided and draft records, a locked record.
 inline constexpr QRgb kAmber = 0xFF9A5A0A;
@@ -61,6 +62,11 @@ inline constexpr Tone kGateBorder{0xFFE3BB7C, 0xFF7A5C2A};
 inline constexpr Tone kGateInk{0xFF8A570D, 0xFFF0C987};
 inline constexpr QRgb kGateBar = 0xFFB87718;
 inline constexpr Tone kGateText{kDarkGrey, 0xFFF5F7FA};
+
+// The normative notice: a teal fill, border and ink.
+inline constexpr Tone kTealNoticeFill{0xFFE9F5F4, 0xFF163332};
+inline constexpr Tone kTealNoticeBorder{0xFF9CCFCB, 0xFF2E6B68};
+inline constexpr Tone kTealNoticeInk{kTeal, 0xFF7FD3CE};
 
 // The counter over a photo, the same in both themes.
 inline constexpr QRgb kPhotoScrim = 0x8C000000;

@@ -1,6 +1,7 @@
 #include "app/bottom_navigation.h"
 #include "app/modal_drawer.h"
 #include "app/pending_screens.h"
+#include "screens/normative/normative_screen.h"
 #include "screens/compose/compose_screen.h"
 #include "screens/feed/feed_screen.h"
 #include "screens/profile/profile_screen.h"
@@ -82,7 +83,7 @@ void MainShellTest::pushedPagesKeepThePermanentDrawer() {
     ShellRig s;
     s.start();
     s.window(1280);
-    s.navigator()->push(new NormativeScreen(s.controller()));
+    s.navigator()->push(new normative::NormativeScreen(s.controller()));
     QApplication::processEvents();
     QCOMPARE(s.navigator()->depth(), 2);
     QWidget* page = s.navigator()->currentPage();

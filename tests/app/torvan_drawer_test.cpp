@@ -1,5 +1,6 @@
 #include "app/modal_drawer.h"
 #include "app/pending_screens.h"
+#include "screens/normative/normative_screen.h"
 #include "screens/community/community_screen.h"
 #include "screens/news/news_screen.h"
 #include "shell_fixture.h"
@@ -137,7 +138,7 @@ void TorvanDrawerTest::permanentMainEntryClosesOpenPages() {
     TorvanDrawer* panel = s.app->frame()->permanentDrawer();
     QTest::mouseClick(findNamed(panel, "drawer-normatives"), Qt::LeftButton);
     QCOMPARE(s.navigator()->depth(), 2);
-    QVERIFY(qobject_cast<NormativeScreen*>(s.navigator()->currentPage()));
+    QVERIFY(qobject_cast<normative::NormativeScreen*>(s.navigator()->currentPage()));
 
     auto* questions = findNamed<DrawerRow>(panel, "drawer-questions");
     QTest::mouseClick(questions, Qt::LeftButton);
@@ -192,7 +193,7 @@ void TorvanDrawerTest::modalDrawerClosesThenOpensThePage() {
     QVERIFY(!modal->isOpen());
     QCOMPARE(s.navigator()->depth(), 1);  // the page follows at the next turn
     QTRY_COMPARE(s.navigator()->depth(), 2);
-    QVERIFY(qobject_cast<NormativeScreen*>(s.navigator()->currentPage()));
+    QVERIFY(qobject_cast<normative::NormativeScreen*>(s.navigator()->currentPage()));
     QTRY_VERIFY(!modal->isVisible());
 
     // A main entry closes the drawer and selects the tab, pushing nothing.

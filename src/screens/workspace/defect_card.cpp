@@ -2,7 +2,7 @@
 
 #include "core/brand_colors.h"
 #include "screens/workspace/defect_values.h"
-#include "screens/workspace/notice_box.h"
+#include "widgets/common/notice_box.h"
 #include "widgets/common/clamped_text.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/label.h"
@@ -154,7 +154,7 @@ void DefectCard::_buildDetails() {
     summary->setAlignment(Qt::AlignLeft);
     column->addWidget(summary);
     if (json::isTrue(_entry, "requires_engineer")) {
-        auto* stop = new NoticeBox(QStringLiteral("Остановите приемку участка и передайте решение технологу или ОТК."),
+        auto* stop = new common::NoticeBox(QStringLiteral("Остановите приемку участка и передайте решение технологу или ОТК."),
                                    {brand::kStopFill, brand::kStopInk}, true, _details);
         stop->setObjectName(QStringLiteral("defect-stop"));
         column->addWidget(stop);
@@ -183,7 +183,7 @@ QStringList DefectCard::listTitles() const {
 }
 
 bool DefectCard::showsStopWarning() const {
-    return _details && _details->findChild<NoticeBox*>(QStringLiteral("defect-stop")) != nullptr;
+    return _details && _details->findChild<common::NoticeBox*>(QStringLiteral("defect-stop")) != nullptr;
 }
 
 }  // namespace torvan::workspace

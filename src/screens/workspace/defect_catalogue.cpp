@@ -5,7 +5,7 @@
 #include "core/brand_colors.h"
 #include "screens/workspace/defect_card.h"
 #include "screens/workspace/defect_values.h"
-#include "screens/workspace/notice_box.h"
+#include "widgets/common/notice_box.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/area_subscription.h"
 #include "widgets/common/empty_state.h"
@@ -56,7 +56,7 @@ DefectCatalogue::DefectCatalogue(AppController& controller, QWidget* parent)
     connect(_search, &kit::TextField::submitted, this, [this] { async::spawn(this, reload()); });
     column->addWidget(_search);
 
-    auto* notice = new NoticeBox(
+    auto* notice = new common::NoticeBox(
         QStringLiteral("Справочник помогает подготовить проверку, но решение о приемке принимает ОТК или ответственное лицо."),
         {brand::kAdviceFill, brand::kAdviceInk, brand::kAdviceBar}, false, content);
     notice->setObjectName(QStringLiteral("defect-notice"));

@@ -38,23 +38,33 @@ void TintBadge::setPadding(int horizontal, int vertical) {
     updateGeometry();
 }
 
-QSize TintBadge::sizeHint() const {
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(_text) + 2 * _paddingX, metrics.height() + 2 * _paddingY};
+QSize TintBadge::sizeHint() const { return sizeFor(_text, font(), _paddingX, _paddingY); }
+
+QFont TintBadge::badgeFont() { return kit::font(kit::TextRole::LabelMedium, 800); }
+
+QSize TintBadge::sizeFor(const QString& text, const QFont& font, int paddingX, int paddingY) {
+    const QFontMetrics metrics(font);
+    return {metrics.horizontalAdvance(text) + 2 * paddingX, metrics.height() + 2 * paddingY};
+}
+
+void TintBadge::paint(QPainter& painter, const QRectF& box, const QString& text, const QColor& color,
+                      const QFont& font) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(box, kRadius, kRadius);
+    QColor fill = color;
+    fill.setAlphaF(kFillOpacity);
+    painter.fillPath(path, fill);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.restore();
 }
 
 void TintBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    QPainterPath path;
-    path.addRoundedRect(box, kRadius, kRadius);
-    QColor fill = _color;
-    fill.setAlphaF(kFillOpacity);
-    painter.fillPath(path, fill);
-    painter.setFont(font());
-    painter.setPen(_color);
-    painter.drawText(box, Qt::AlignCenter, _text);
+    paint(painter, QRectF(rect()), _text, _color, font());
 }
 
 }  // namespace torvan

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace torvan {
 
 class TintBadge : public QWidget {
@@ -23,6 +25,12 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // The badge's font, and its look painted into a row that draws itself.
+    static QFont badgeFont();
+    static QSize sizeFor(const QString& text, const QFont& font, int paddingX = 8, int paddingY = 3);
+    static void paint(QPainter& painter, const QRectF& box, const QString& text, const QColor& color,
+                      const QFont& font);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

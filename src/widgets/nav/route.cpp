@@ -75,6 +75,20 @@ Route Route::knowledgeResource(qint64 id, Json resource) {
     return route;
 }
 
+Route Route::normativeDocument(QString publicId, QString asOf, Json document) {
+    Route route = to(Kind::NormativeDocument);
+    route.publicId = std::move(publicId);
+    route.asOf = std::move(asOf);
+    route.record = std::move(document);
+    return route;
+}
+
+Route Route::normativeDossier(QString publicId) {
+    Route route = to(Kind::NormativeDossier);
+    route.publicId = std::move(publicId);
+    return route;
+}
+
 QWidget* makePage(Navigator* navigator, const Route& route) {
     if (!navigator) return nullptr;
     if (!navigator->pageFactory()) {
@@ -112,7 +126,7 @@ QString kindName(Route::Kind kind) {
     static const char* const names[] = {
         "Root",     "Publication",   "Compose",      "Feed",          "Questions",         "News",
         "Jobs",     "Market",        "Engineering",  "Company",       "Community",         "SpecialistPassport",
-        "Manufacturers", "ServiceCenters", "Knowledge", "KnowledgeResource", "Normatives", "ProfessionalTests", "Entertainment",
+        "Manufacturers", "ServiceCenters", "Knowledge", "KnowledgeResource", "Normatives", "NormativeDocument", "NormativeDossier", "ProfessionalTests", "Entertainment",
         "MapDirectory", "Support",   "Search",       "Notifications", "WelderWorkspace",   "Billing",
         "Admin",    "Conversation",
     };

@@ -42,6 +42,8 @@ struct Route {
         Knowledge,
         KnowledgeResource,  // the resource `id`, shown from `record` until it loads
         Normatives,
+        NormativeDocument,  // the card of `publicId` on the date `asOf`, shown from `record` until it loads
+        NormativeDossier,   // the dossier of the normative profile `publicId`
         ProfessionalTests,
         Entertainment,
         MapDirectory,
@@ -61,6 +63,7 @@ struct Route {
     QString type;
     QString publicId;
     bool own = false;
+    QString asOf;  // a date as yyyy-MM-dd
     std::optional<Json> record;
 
     static Route to(Kind kind) {
@@ -79,6 +82,8 @@ struct Route {
     static Route serviceCenters(std::optional<qint64> id = std::nullopt);
     static Route conversation(qint64 id);
     static Route knowledgeResource(qint64 id, Json resource);
+    static Route normativeDocument(QString publicId, QString asOf, Json document);
+    static Route normativeDossier(QString publicId);
 
     bool operator==(const Route& other) const = default;
 };
