@@ -33,7 +33,8 @@ inline constexpr QRgb kGreen = 0xFF2E8540;     // a rising price
 inline constexpr QRgb kOchre = 0xFFC06A1B;     // professional holidays
 inline constexpr QRgb kCopper = 0xFFB5672D;    // evidence still missing
 inline constexpr QRgb kDeepTeal = 0xFF0F766E;  // news
-inline constexpr QRgb kDeepSlate = 0xFF294C5D; // the subject of a normative document
+// The subject of a normative document: deep slate, lightened on the dark surface.
+inline constexpr Tone kSubjectSlate{0xFF294C5D, 0xFF9DB8C6};
 
 // Weld records: readiness states, voided and draft records, a locked record.
 inline constexpr QRgb kAmber = 0xFF9A5A0A;

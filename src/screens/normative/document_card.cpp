@@ -1,5 +1,6 @@
 #include "screens/normative/document_card.h"
 
+#include "core/brand_colors.h"
 #include "core/formatting.h"
 #include "screens/normative/normative_values.h"
 #include "screens/normative/official_action.h"
@@ -32,7 +33,7 @@ QList<StatusMark> documentMarks(const Json& item) {
     const QString subject = normativeText(item, "subject");
     if (!subject.isEmpty()) {
         const QString label = subjectLabel(subject);
-        marks.append({label.isEmpty() ? subject : label, slateMark()});
+        marks.append({label.isEmpty() ? subject : label, slateMark(), true});
     }
     marks.append({legalStatusLabel(normativeText(item, "legal_status")), tealMark()});
     const QString level = normativeText(item, "verification_level");
@@ -71,14 +72,14 @@ void DocumentCard::setDocument(const Json& document) {
     _document = document;
     const QString designation = common::clipForDisplay(normativeText(document, "designation"));
     _texts.setBlocks({
-        {designation, kit::font(kit::TextRole::TitleMedium, 800), kit::ColorRole::OnSurface, orangeMark()},
+        {designation, kit::font(kit::TextRole::TitleMedium, 800), kit::ColorRole::Primary},
         {common::clipForDisplay(normativeText(document, "title")), kit::font(kit::TextRole::BodyLarge)},
         {common::clipForDisplay(normativeText(document, "annotation")), kit::font(kit::TextRole::BodyMedium),
          kit::ColorRole::OnSurfaceVariant, QColor(), kAnnotationLines},
     });
     _marks = documentMarks(document);
     _markSizes.clear();
-    const QFont font = TintBadge::badgeFont();
+    const QFont font = TintBadge::badgeFont().resolve(this->font());
     for (const StatusMark& mark : _marks) _markSizes.append(TintBadge::sizeFor(mark.text, font));
     const bool offered = offersOfficialAction(document);
     _official->setVisible(offered);
@@ -165,11 +166,14 @@ void DocumentCard::paintEvent(QPaintEvent* event) {
                    c.onSurfaceVariant);
     const int marksTop = kPad + _texts.heightForWidth(_textWidth(width())) + kGap;
     const QList<QRect> boxes = _markBoxes(width(), nullptr);
-    const QFont font = TintBadge::badgeFont();
+    const QFont font = TintBadge::badgeFont().resolve(this->font());
     for (qsizetype i = 0; i < boxes.size(); ++i) {
-        const QString text = QFontMetrics(font).elidedText(_marks[i].text, Qt::ElideRight,
-                                                           boxes[i].width() - 16);
-        TintBadge::paint(painter, QRectF(boxes[i].translated(kPad, marksTop)), text, _marks[i].color, font);
+        // Only a mark wider than the card is cut.
+        const bool fits = boxes[i].width() >= _markSizes[i].width();
+        const QString text = fits ? _marks[i].text
+                                  : QFontMetrics(font).elidedText(_marks[i].text, Qt::ElideRight, boxes[i].width() - 16);
+        const QColor color = _marks[i].subject ? kit::toneColor(this, brand::kSubjectSlate) : _marks[i].color;
+        TintBadge::paint(painter, QRectF(boxes[i].translated(kPad, marksTop)), text, color, font);
     }
 }
 

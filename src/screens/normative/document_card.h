@@ -21,6 +21,7 @@ namespace normative {
 struct StatusMark {
     QString text;
     QColor color;
+    bool subject = false;  // painted in the subject's tone of the theme
     bool operator==(const StatusMark&) const = default;
 };
 

@@ -86,13 +86,13 @@ std::optional<Json> readNumber(const QString& typed) {
 
 QUrl normativeActionUri(const Json& link, const QUrl& apiBase) {
     const QString text = normativeText(link);
-    const QUrl reference(text, QUrl::StrictMode);
-    if (!reference.isValid()) throw std::invalid_argument("not a URI reference");
     QUrl base = apiBase;
     QString path = base.path();
     while (path.endsWith(u'/')) path.chop(1);
     base.setPath(path);
     if (text.isEmpty()) return base;
+    const QUrl reference(text, QUrl::StrictMode);
+    if (!reference.isValid()) throw std::invalid_argument("not a URI reference");
     return base.resolved(reference);
 }
 
@@ -199,6 +199,6 @@ QColor tealMark() { return QColor::fromRgba(brand::kTeal); }
 QColor orangeMark() { return QColor::fromRgba(brand::kRust); }
 QColor greyMark() { return QColor::fromRgba(brand::kSlate); }
 QColor blueMark() { return QColor::fromRgba(brand::kBlue); }
-QColor slateMark() { return QColor::fromRgba(brand::kDeepSlate); }
+QColor slateMark(bool dark) { return QColor::fromRgba(brand::kSubjectSlate.on(dark)); }
 
 }  // namespace torvan::normative

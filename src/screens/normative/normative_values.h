@@ -58,6 +58,6 @@ QColor tealMark();
 QColor orangeMark();
 QColor greyMark();
 QColor blueMark();
-QColor slateMark();
+QColor slateMark(bool dark = false);
 
 }  // namespace torvan::normative

@@ -56,7 +56,7 @@ RegistryTab::RegistryTab(AppController& controller, QString asOf, QWidget* paren
 
     auto* caption = new kit::Label(QStringLiteral("НОРМАТИВНЫЙ НАВИГАТОР"), kit::TextRole::LabelMedium, content);
     kit::setTextRole(caption, kit::TextRole::LabelMedium, 900);
-    kit::setTextColor(caption, orangeMark());
+    kit::setTextColor(caption, kit::ColorRole::Primary);
     column->addWidget(caption);
     auto* headline = new kit::Label(QStringLiteral("Требования к сварке в одном контуре"), kit::TextRole::HeadlineSmall,
                                     content);
