@@ -195,6 +195,13 @@ void RegistryTab::failFirstPage(quint64 generation, const std::optional<QString>
     _sync();
 }
 
+void RegistryTab::appendPage(quint64 listVersion, qint64 requestedPage, const Json& answer) {
+    if (listVersion != _listVersion) return;
+    for (Json& item : normativeList(json::at(answer, "items"))) _documents.push_back(std::move(item));
+    _applyPagination(answer, requestedPage);
+    _sync();
+}
+
 void RegistryTab::setOverview(const Json& overview) {
     _overview = overview;
     _sync();
@@ -228,10 +235,7 @@ QCoro::Task<> RegistryTab::loadMoreDocuments() {
         auto loading = _controller.loadNormativeDocuments(query);
         const Json answer = co_await std::move(loading);
         if (!self) co_return;
-        if (version == _listVersion) {
-            for (Json& item : normativeList(json::at(answer, "items"))) _documents.push_back(std::move(item));
-            _applyPagination(answer, query.page);
-        }
+        appendPage(version, query.page, answer);
     } catch (const ApiException& failure) {
         if (self && version == _listVersion) common::showAppMessage(self, failure.message, true);
     } catch (...) {

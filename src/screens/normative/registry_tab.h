@@ -61,6 +61,10 @@ public:
     // The answer of the first-page load `generation` asked with `query`.
     void applyFirstPage(quint64 generation, const NormativeDocumentQuery& query, const Json& answer);
     void failFirstPage(quint64 generation, const std::optional<QString>& message);
+    // The answer of page `requestedPage` asked while the list was at
+    // `listVersion`; dropped when the list was replaced since.
+    void appendPage(quint64 listVersion, qint64 requestedPage, const Json& answer);
+    quint64 listVersion() const { return _listVersion; }
     void setOverview(const Json& overview);
 
     // Page 1 with the filters and the search field's text.
