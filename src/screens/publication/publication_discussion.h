@@ -50,7 +50,7 @@ public:
 
     PublicationDiscussion(AppController& controller, qint64 publicationId, QWidget* parent = nullptr);
 
-    void setImagePicker(common::PhotoPicker::PickImages picker) { _picker = common::PhotoPicker{std::move(picker)}; }
+    void setImagePicker(common::PhotoPicker::PickImages picker) { _picker = common::PhotoPicker{std::move(picker), {}, std::nullopt}; }
 
     // Loads the answers once; start() runs it when the page opens.
     QCoro::Task<> loadDiscussion();
