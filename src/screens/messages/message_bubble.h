@@ -6,10 +6,9 @@
 // not empty.
 
 #include "core/json.h"
+#include "widgets/kit/label.h"
 
 #include <QWidget>
-
-class QLabel;
 
 namespace torvan {
 
@@ -50,7 +49,7 @@ private:
     void _open();
 
     QString _address;
-    QLabel* _name;
+    kit::Label* _name;
 };
 
 // The view of one attachment record (`attachmentView` of the chat).
@@ -70,7 +69,7 @@ protected:
 
 private:
     bool _own;
-    QLabel* _body = nullptr;
+    kit::Label* _body = nullptr;
     QList<QWidget*> _attachments;
 };
 
