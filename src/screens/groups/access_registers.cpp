@@ -180,7 +180,7 @@ void AccessRow::setItem(const Json& item) {
     _subtitle->setText(json::text(item, "view_subtitle"));
     const Json& revoke = json::at(item, "view_revoke");
     _revoke->setVisible(revoke.is_string());
-    _revoke->setToolTip(json::text(revoke));
+    _revoke->setToolTip(kit::plainToolTip(json::text(revoke)));
     _revoke->setAccessibleName(json::text(revoke));
 }
 

@@ -6,10 +6,9 @@
 // most), then the body when it is not empty.
 
 #include "core/json.h"
+#include "widgets/kit/label.h"
 
 #include <QWidget>
-
-class QLabel;
 
 namespace torvan {
 
@@ -53,7 +52,7 @@ private:
     void _open();
 
     QString _address;
-    QLabel* _name;
+    kit::Label* _name;
 };
 
 // The view of one attachment record (`attachmentView` of the chat).
@@ -73,7 +72,7 @@ protected:
 
 private:
     bool _own;
-    QLabel* _body = nullptr;
+    kit::Label* _body = nullptr;
     QList<QWidget*> _attachments;
 };
 

@@ -77,7 +77,7 @@ void MemberRow::setMember(const Json& member) {
     const QString trimmed = name.trimmed();
     _avatar->setLetter(trimmed.isEmpty() ? QStringLiteral("?") : common::firstCharacter(trimmed));
     _name->setText(name);
-    _name->setToolTip(name);
+    _name->setToolTip(kit::plainToolTip(name));
     _verified->setVisible(_flag(json::at(member, "verified")));
     _role->setText(_roleLabel(_text(json::at(member, "role"))));
     _remove->setVisible(json::isTrue(json::at(member, "view_removable")));

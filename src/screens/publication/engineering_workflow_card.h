@@ -3,9 +3,9 @@
 // engineering area is not part of this build yet: the block keeps its
 // constructor and shows a short notice in its place.
 
-#include <QWidget>
+#include "widgets/kit/label.h"
 
-class QLabel;
+#include <QWidget>
 
 namespace torvan {
 
@@ -23,7 +23,7 @@ public:
 private:
     [[maybe_unused]] AppController& _controller;  // for the workflow loads
     qint64 _orderId;
-    QLabel* _note;
+    kit::Label* _note;
 };
 
 }  // namespace publication

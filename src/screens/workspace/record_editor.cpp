@@ -294,7 +294,7 @@ void RecordEditor::_showPhotos() {
         if (name.isEmpty()) name = QStringLiteral("Фото");
         auto* chip = new kit::Chip(elided(name, 200, chipFont), kit::Chip::Kind::Assist, _photoChips);
         chip->setIconName(QStringLiteral("cloud_done"));
-        chip->setToolTip(name);
+        chip->setToolTip(kit::plainToolTip(name));
         _photoFlow->addWidget(chip);
     }
     for (qsizetype i = 0; i < _newPhotos.size(); ++i) {
@@ -302,7 +302,7 @@ void RecordEditor::_showPhotos() {
         auto* chip = new kit::Chip(elided(name, 200, chipFont), kit::Chip::Kind::Input, _photoChips);
         chip->setObjectName(QStringLiteral("editor-photo-%1").arg(i));
         chip->setIconName(QStringLiteral("photo"));
-        chip->setToolTip(name);
+        chip->setToolTip(kit::plainToolTip(name));
         chip->setEnabled(!_saving);
         connect(chip, &kit::Chip::removeRequested, this, [this, path = _newPhotos.at(i)] {
             if (_saving) return;

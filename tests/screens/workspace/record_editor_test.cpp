@@ -2,10 +2,12 @@
 #include "widgets/common/choice_field.h"
 #include "screens/workspace/readiness_panel.h"
 #include "widgets/kit/button.h"
+#include "widgets/kit/chip.h"
 #include "widgets/kit/date_picker.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/message_bar.h"
+#include "support/rich_text_labels.h"
 #include "workspace_test_support.h"
 
 #include <QCheckBox>
@@ -69,6 +71,7 @@ class RecordEditorTest : public QObject {
 private slots:
     void initTestCase() { kit::BottomSheet::setAnimationDuration(0); }
     void startsAsANewSheet();
+    void photoNameTipShowsMarkupAsWritten();
     void heatInputFollowsTyping_data();
     void heatInputFollowsTyping();
     void numericFieldsDropOtherCharacters();
@@ -253,6 +256,17 @@ void RecordEditorTest::readinessTicksShowTheirLabel() {
         QCOMPARE(panel->statusLabel()->text(), ticked == 8 ? QStringLiteral("Готово к сварке")
                                                           : QStringLiteral("Требует внимания · %1/8").arg(ticked));
     }
+}
+
+void RecordEditorTest::photoNameTipShowsMarkupAsWritten() {
+    WorkspaceRig s;
+    const QString markup = QStringLiteral("<b>x</b><img src=\"file:///tmp/shov.png\">");
+    s.editor()->fill(Json{{"id", 15}, {"media", Json::array({Json{{"id", 1}, {"original_name", markup.toStdString()}}})}});
+    const QStringList rich = richToolTips(s.editor(), markup);
+    QVERIFY2(rich.isEmpty(), qPrintable(rich.join(u'\n')));
+    QStringList shown;
+    for (const QWidget* chip : s.editor()->findChildren<kit::Chip*>()) shown << shownToolTip(chip);
+    QVERIFY2(shown.contains(markup), qPrintable(shown.join(u'\n')));
 }
 
 void RecordEditorTest::fillKeepsWhatTheServiceSent() {
