@@ -61,6 +61,7 @@ DocumentCard::DocumentCard(const Json& document, QWidget* parent)
     _open = new kit::Button(QStringLiteral("Открыть"), kit::Button::Variant::Outlined, this);
     _open->setObjectName(QStringLiteral("normative-document-open"));
     _open->setIconName(QStringLiteral("menu_book"));
+    _openSize = _open->sizeHint();
     _official = new kit::Button(QString(), kit::Button::Variant::Filled, this);
     _official->setObjectName(QStringLiteral("normative-document-official"));
     connect(_open, &QAbstractButton::clicked, this, [this] { emit openRequested(_document); });
@@ -86,6 +87,7 @@ void DocumentCard::setDocument(const Json& document) {
     if (offered) {
         _official->setText(officialActionText(document));
         _official->setIconName(officialActionIcon(document));
+        _officialSize = _official->sizeHint();
     }
     setAccessibleName(designation);
     setAccessibleDescription(normativeText(document, "title"));
@@ -126,17 +128,17 @@ int DocumentCard::heightForWidth(int width) const {
     if (width < minimumSizeHint().width()) return sizeHint().height();
     int marks = 0;
     _markBoxes(width, &marks);
-    return kPad + _texts.heightForWidth(_textWidth(width)) + kGap + marks + kGap + _open->sizeHint().height() + kPad;
+    return kPad + _texts.heightForWidth(_textWidth(width)) + kGap + marks + kGap + _openSize.height() + kPad;
 }
 
 QSize DocumentCard::sizeHint() const {
     constexpr int kHintWidth = 480;
     const int marks = _markSizes.isEmpty() ? 0 : _markSizes.first().height();
-    return {kHintWidth, kPad + _texts.oneLineHeight() + kGap + marks + kGap + _open->sizeHint().height() + kPad};
+    return {kHintWidth, kPad + _texts.oneLineHeight() + kGap + marks + kGap + _openSize.height() + kPad};
 }
 
 QSize DocumentCard::minimumSizeHint() const {
-    return {2 * kPad + _open->sizeHint().width() + 40, kPad * 2 + _open->sizeHint().height()};
+    return {2 * kPad + _openSize.width() + 40, kPad * 2 + _openSize.height()};
 }
 
 void DocumentCard::resizeEvent(QResizeEvent* event) {
@@ -145,11 +147,11 @@ void DocumentCard::resizeEvent(QResizeEvent* event) {
 }
 
 void DocumentCard::_placeButtons() {
-    const QSize open = _open->sizeHint();
+    const QSize open = _openSize;
     const int top = height() - kPad - open.height();
     _open->setGeometry(kPad, top, open.width(), open.height());
     if (_official->isVisibleTo(this)) {
-        const QSize official = _official->sizeHint();
+        const QSize official = _officialSize;
         const int left = kPad + open.width() + 8;
         _official->setGeometry(left, top, std::min(official.width(), std::max(0, width() - kPad - left)),
                                official.height());

@@ -68,6 +68,9 @@ private:
     QList<QSize> _markSizes;
     kit::Button* _open;
     kit::Button* _official;
+    // The buttons' sizes, asked once: a layout of a long list asks every row.
+    QSize _openSize;
+    QSize _officialSize;
 };
 
 }  // namespace normative

@@ -32,9 +32,9 @@
 namespace torvan::normative {
 namespace {
 
-// Rows made per turn of the event loop: a page of 30 cards is shown in a few
-// turns and the list stays responsive meanwhile.
-constexpr int kBuildBudget = 10;
+// Rows made per turn of the event loop: a page of 30 cards in one turn, so
+// the column under a long list is laid out once per page (bench/normatives).
+constexpr int kBuildBudget = 30;
 
 qint64 documentKey(const Json& document) {
     return qint64(qHash(normativeText(document, "public_id")));
