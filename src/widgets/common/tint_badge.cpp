@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace torvan {
+namespace torvan::common {
 namespace {
 
 constexpr qreal kRadius = 6;
@@ -67,4 +67,4 @@ void TintBadge::paintEvent(QPaintEvent*) {
     paint(painter, QRectF(rect()), _text, _color, font());
 }
 
-}  // namespace torvan
+}  // namespace torvan::common

@@ -11,6 +11,8 @@ class QPainter;
 
 namespace torvan {
 
+namespace common {
+
 class TintBadge : public QWidget {
     Q_OBJECT
 public:
@@ -42,4 +44,5 @@ private:
     int _paddingY = 3;
 };
 
+}  // namespace common
 }  // namespace torvan
