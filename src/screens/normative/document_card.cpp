@@ -80,8 +80,8 @@ void DocumentCard::setDocument(const Json& document) {
     });
     _marks = documentMarks(document);
     _markSizes.clear();
-    const QFont font = TintBadge::badgeFont().resolve(this->font());
-    for (const StatusMark& mark : _marks) _markSizes.append(TintBadge::sizeFor(mark.text, font));
+    const QFont font = common::TintBadge::badgeFont().resolve(this->font());
+    for (const StatusMark& mark : _marks) _markSizes.append(common::TintBadge::sizeFor(mark.text, font));
     const bool offered = offersOfficialAction(document);
     _official->setVisible(offered);
     if (offered) {
@@ -168,14 +168,14 @@ void DocumentCard::paintEvent(QPaintEvent* event) {
                    c.onSurfaceVariant);
     const int marksTop = kPad + _texts.heightForWidth(_textWidth(width())) + kGap;
     const QList<QRect> boxes = _markBoxes(width(), nullptr);
-    const QFont font = TintBadge::badgeFont().resolve(this->font());
+    const QFont font = common::TintBadge::badgeFont().resolve(this->font());
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         // Only a mark wider than the card is cut.
         const bool fits = boxes[i].width() >= _markSizes[i].width();
         const QString text = fits ? _marks[i].text
                                   : QFontMetrics(font).elidedText(_marks[i].text, Qt::ElideRight, boxes[i].width() - 16);
         const QColor color = _marks[i].subject ? kit::toneColor(this, brand::kSubjectSlate) : _marks[i].color;
-        TintBadge::paint(painter, QRectF(boxes[i].translated(kPad, marksTop)), text, color, font);
+        common::TintBadge::paint(painter, QRectF(boxes[i].translated(kPad, marksTop)), text, color, font);
     }
 }
 

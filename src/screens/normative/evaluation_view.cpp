@@ -33,12 +33,12 @@ constexpr CountKind kCounts[] = {
 };
 
 QWidget* makeBadgeRow(const QList<std::pair<QString, QColor>>& badges, QWidget* parent,
-                      QList<TintBadge*>* made = nullptr) {
+                      QList<common::TintBadge*>* made = nullptr) {
     auto* row = new QWidget(parent);
     auto* flow = new kit::FlowLayout(row, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const auto& [text, color] : badges) {
-        auto* badge = new TintBadge(text, color, row);
+        auto* badge = new common::TintBadge(text, color, row);
         flow->addWidget(badge);
         if (made) made->append(badge);
     }
@@ -128,7 +128,7 @@ EvaluationView::EvaluationView(QWidget* parent) : QWidget(parent) {
     _resultsLayout->setContentsMargins(0, 0, 0, 0);
     _resultsLayout->setSpacing(8);
     _layout->addWidget(_results);
-    _empty = new EmptyState(QStringLiteral("search"), QStringLiteral("Опубликованных экспертных правил пока нет"),
+    _empty = new common::EmptyState(QStringLiteral("search"), QStringLiteral("Опубликованных экспертных правил пока нет"),
                             QStringLiteral("Система не выдает предположений, пока правило не подтверждено источником "
                                            "и независимым экспертом."),
                             this);
@@ -170,7 +170,7 @@ void EvaluationView::setEvaluation(const Json& evaluation) {
 
 QStringList EvaluationView::countTexts() const {
     QStringList texts;
-    for (const TintBadge* badge : _countBadges) texts.append(badge->text());
+    for (const common::TintBadge* badge : _countBadges) texts.append(badge->text());
     return texts;
 }
 

@@ -10,8 +10,6 @@
 class QVBoxLayout;
 
 namespace torvan {
-class EmptyState;
-class TintBadge;
 
 namespace kit {
 class ExpandableSection;
@@ -19,6 +17,8 @@ class Label;
 }  // namespace kit
 
 namespace common {
+class EmptyState;
+class TintBadge;
 class NoticeBox;
 }
 
@@ -42,18 +42,18 @@ public:
     // Empty when nothing is missing.
     QString missingText() const;
     QList<kit::ExpandableSection*> resultCards() const { return _cards; }
-    EmptyState* emptyState() const { return _empty; }
+    common::EmptyState* emptyState() const { return _empty; }
     QString hashText() const;
 
 private:
     QVBoxLayout* _layout;
     QWidget* _counts;
-    QList<TintBadge*> _countBadges;
+    QList<common::TintBadge*> _countBadges;
     common::NoticeBox* _missing = nullptr;
     QWidget* _results;
     QVBoxLayout* _resultsLayout;
     QList<kit::ExpandableSection*> _cards;
-    EmptyState* _empty;
+    common::EmptyState* _empty;
     kit::Label* _hash;
 };
 

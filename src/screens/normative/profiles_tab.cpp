@@ -33,8 +33,8 @@ ProfileCard::ProfileCard(const Json& profile, QWidget* parent) : kit::Card(kit::
     auto* badges = new QWidget(this);
     auto* flow = new kit::FlowLayout(badges, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    _state = new TintBadge(QString(), tealMark(), badges);
-    _documents = new TintBadge(QString(), orangeMark(), badges);
+    _state = new common::TintBadge(QString(), tealMark(), badges);
+    _documents = new common::TintBadge(QString(), orangeMark(), badges);
     flow->addWidget(_state);
     flow->addWidget(_documents);
     layout->addWidget(badges);
@@ -86,7 +86,7 @@ ProfilesTab::ProfilesTab(AppController& controller, common::ActionRunner* evalua
     outer->setContentsMargins(0, 0, 0, 0);
     _pages = new common::SignedInStack(this);
     outer->addWidget(_pages);
-    _pages->makeSignedOutView<EmptyState>(QStringLiteral("normative-profiles-signed-out"), QStringLiteral("lock"),
+    _pages->makeSignedOutView<common::EmptyState>(QStringLiteral("normative-profiles-signed-out"), QStringLiteral("lock"),
                                           QStringLiteral("Войдите в аккаунт"),
                                           QStringLiteral("Профили сохраняют параметры объекта и историю нормативных "
                                                          "расчетов."));
@@ -98,7 +98,7 @@ ProfilesTab::ProfilesTab(AppController& controller, common::ActionRunner* evalua
                                          "правил и хэш результата."));
     _column = new kit::RowColumn(page.content);
     _column->setSpacing(12);
-    _empty = new EmptyState(QStringLiteral("bookmarks"), QStringLiteral("Профилей пока нет"),
+    _empty = new common::EmptyState(QStringLiteral("bookmarks"), QStringLiteral("Профилей пока нет"),
                             QStringLiteral("Заполните подбор и сохраните параметры объекта."), _column);
     _empty->setObjectName(QStringLiteral("normative-profiles-empty"));
     page.layout->addWidget(_column);

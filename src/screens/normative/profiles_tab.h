@@ -14,10 +14,10 @@
 
 namespace torvan {
 class AppController;
-class EmptyState;
-class TintBadge;
 
 namespace common {
+class EmptyState;
+class TintBadge;
 class ActionRunner;
 class SignedInStack;
 }
@@ -54,8 +54,8 @@ signals:
 private:
     Json _profile;
     kit::Label* _name;
-    TintBadge* _state;
-    TintBadge* _documents;
+    common::TintBadge* _state;
+    common::TintBadge* _documents;
     kit::Label* _asOf;
     kit::Label* _latestRun;
     kit::Button* _dossier;
@@ -75,7 +75,7 @@ public:
 
     QList<ProfileCard*> cards() const;
     common::SignedInStack* pages() const { return _pages; }
-    EmptyState* emptyState() const { return _empty; }
+    common::EmptyState* emptyState() const { return _empty; }
 
 signals:
     void recheckRequested(const torvan::Json& profile);
@@ -88,7 +88,7 @@ private:
     JsonList _profiles;
     bool _signedIn = false;
     common::SignedInStack* _pages;
-    EmptyState* _empty;
+    common::EmptyState* _empty;
     kit::RowColumn* _column;
     kit::KeyedList<ProfileCard, Json>* _cards;
 };

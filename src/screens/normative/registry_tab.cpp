@@ -113,7 +113,7 @@ RegistryTab::RegistryTab(AppController& controller, QString asOf, QWidget* paren
 
     _states = new kit::LoadStateView(content);
     _states->setObjectName(QStringLiteral("normative-registry-states"));
-    auto* empty = new EmptyState(QStringLiteral("rule_folder"),
+    auto* empty = new common::EmptyState(QStringLiteral("rule_folder"),
                                  QStringLiteral("Проверенные документы готовятся к публикации"),
                                  QStringLiteral("Реестр не заполняется непроверенными карточками. Публикация проходит "
                                                 "эксперта и контроль источника."));
@@ -303,7 +303,7 @@ void RegistryTab::_sync() {
                                 : QStringLiteral("Показать еще (%1 из %2)").arg(_documents.size()).arg(_total));
     if (_error) {
         if (_states->state() != kit::LoadStateView::State::Error || _states->errorMessage() != *_error) {
-            auto* failed = new EmptyState(QStringLiteral("cloud_off"), QStringLiteral("Не удалось загрузить реестр"),
+            auto* failed = new common::EmptyState(QStringLiteral("cloud_off"), QStringLiteral("Не удалось загрузить реестр"),
                                           *_error);
             failed->setObjectName(QStringLiteral("normative-registry-error"));
             _states->setErrorView(failed);

@@ -20,7 +20,6 @@ class QToolButton;
 
 namespace torvan {
 class AppController;
-class EmptyState;
 
 namespace common {
 class ChoiceField;

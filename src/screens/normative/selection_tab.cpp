@@ -68,7 +68,7 @@ SelectionTab::SelectionTab(QWidget* parent) : QWidget(parent) {
 
     auto* head = new QHBoxLayout;
     head->addWidget(new kit::Label(QStringLiteral("Подбор по объекту"), kit::TextRole::TitleLarge, _content), 1);
-    _completeness = new TintBadge(QString(), orangeMark(), _content);
+    _completeness = new common::TintBadge(QString(), orangeMark(), _content);
     _completeness->setObjectName(QStringLiteral("normative-completeness"));
     _completeness->setPadding(12, 6);
     head->addWidget(_completeness, 0, Qt::AlignVCenter);

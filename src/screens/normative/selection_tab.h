@@ -16,9 +16,9 @@ class QAbstractButton;
 class QVBoxLayout;
 
 namespace torvan {
-class TintBadge;
 
 namespace common {
+class TintBadge;
 class ChoiceField;
 }
 namespace kit {
@@ -68,7 +68,7 @@ private:
     std::array<common::ChoiceField*, 6> _selects{};
     kit::Switch* _opo;
     std::array<kit::TextField*, 7> _texts{};
-    TintBadge* _completeness;
+    common::TintBadge* _completeness;
     kit::Button* _evaluate;
     kit::Button* _save;
     QWidget* _content;
