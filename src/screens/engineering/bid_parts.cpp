@@ -7,6 +7,7 @@
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/label.h"
+#include "widgets/kit/style_roles.h"
 #include "widgets/kit/text_field.h"
 
 #include <QEvent>
@@ -131,7 +132,7 @@ void BidTile::_applyColors() {
     static_cast<IconAvatar*>(_avatar)->setFill(_verified ? brand::kTeal : brand::kStatusGrey);
     auto* mark = static_cast<kit::IconView*>(_mark);
     mark->setName(_verified ? QStringLiteral("verified") : QStringLiteral("remove_moderator"));
-    mark->setColor(QColor::fromRgba(_verified ? brand::kTeal : brand::kAlertRed));
+    mark->setColor(_verified ? QColor::fromRgba(brand::kTeal) : kit::toneColor(this, brand::kVoidInk));
 }
 
 void BidTile::_updateButtons() {

@@ -24,7 +24,11 @@ Q_DECLARE_METATYPE(QList<torvan::engineering::StageProgress::Mark>)
 
 namespace {
 
-QString shownValue(common::ChoiceField* field) { return field->comboBox()->currentText(); }
+// The text on show: the entry picked, or a kept code outside the entries.
+QString shownValue(common::ChoiceField* field) {
+    QComboBox* box = field->comboBox();
+    return box->currentIndex() >= 0 ? box->currentText() : box->placeholderText();
+}
 
 QStringList entries(common::ChoiceField* field) {
     QStringList labels;
@@ -148,7 +152,7 @@ void WorkflowCardTest::controlsPerStageAndSide() {
     press(controls->updateButton());
     t.settle();
     QCOMPARE(t.changes().size(), 1);
-    QCOMPARE(bodyOf(t.changes().first()), (Json{{"stage", stage.toStdString()}, {"escrow_status", escrow.toStdString()}}));
+    QCOMPARE(dump(bodyOf(t.changes().first())), dump(Json{{"stage", stage.toStdString()}, {"escrow_status", escrow.toStdString()}}));
     QTRY_COMPARE(t.message(), QStringLiteral("Условия заказа обновлены"));
     QCOMPARE(t.card->header()->chipText(), QStringLiteral("Счёт подготовлен"));
 }
@@ -166,7 +170,7 @@ void WorkflowCardTest::aPickStaysUntilTheRecordChanges() {
     QTRY_COMPARE(t.message(), QStringLiteral("Сервис отклонил изменение"));
     QVERIFY(t.messageIsError());
     QCOMPARE(shownValue(controls->stageField()), QStringLiteral("В работе"));
-    QCOMPARE(bodyOf(t.changes().last()), (Json{{"stage", "in_progress"}, {"escrow_status", "reserved"}}));
+    QCOMPARE(dump(bodyOf(t.changes().last())), dump(Json{{"stage", "in_progress"}, {"escrow_status", "reserved"}}));
     // Another action brings a new record: the picks not sent give way to it.
     Json rejected = collectingRecord();
     rejected["bids"][1]["status"] = "rejected";
@@ -177,7 +181,7 @@ void WorkflowCardTest::aPickStaysUntilTheRecordChanges() {
     QCOMPARE(shownValue(controls->stageField()), QStringLiteral("Сбор предложений"));
     QCOMPARE(shownValue(controls->escrowField()), QStringLiteral("Без резервирования"));
     QCOMPARE(controls->stage(), QStringLiteral("collecting_bids"));
-    QCOMPARE(bodyOf(t.changes().last()), (Json{{"status", "rejected"}}));
+    QCOMPARE(dump(bodyOf(t.changes().last())), dump(Json{{"status", "rejected"}}));
     QVERIFY(!t.shows(t.card->bidTiles()[1]->rejectButton()));
 }
 
@@ -301,7 +305,7 @@ void WorkflowCardTest::bidSendsTheTypedTerms() {
     press(t.card->bidForm()->sendButton());
     t.settle();
     QCOMPARE(t.changes().size(), 1);
-    QCOMPARE(bodyOf(t.changes().first()), sent);
+    QCOMPARE(dump(bodyOf(t.changes().first())), dump(sent));
     QTRY_COMPARE(t.message(), QStringLiteral("Предложение отправлено"));
     QCOMPARE(t.card->bidTiles().size(), 3);
     // The message went; the terms stay for the next bid.

@@ -113,6 +113,11 @@ void WorkflowJourneyTest::aBidBecomesAnAcceptedResult() {
     CardRig t;
     OrderState order;
     serve(t, order);
+    // Each side's card starts with the requests cleared: what each sent is noted before the next opens.
+    QStringList sent;
+    const auto note = [&t, &sent] {
+        for (const RecordedRequest& request : t.changes()) sent << QString::fromLatin1(request.method + ' ' + request.target);
+    };
 
     order.viewer = QStringLiteral("specialist");
     t.open();
@@ -126,6 +131,7 @@ void WorkflowJourneyTest::aBidBecomesAnAcceptedResult() {
     QCOMPARE(t.card->bidTiles().size(), 1);
     QCOMPARE(t.card->bidTiles().first()->terms(), QStringLiteral("48000 ₽ · 10 дн."));
 
+    note();
     order.viewer = QStringLiteral("customer");
     t.open();
     QVERIFY(!t.shows(t.card->results()));
@@ -135,6 +141,7 @@ void WorkflowJourneyTest::aBidBecomesAnAcceptedResult() {
     QVERIFY(t.shows(t.card->results()));
     QCOMPARE(t.card->header()->contractorText(), QStringLiteral("Исполнитель: Ирина Лебедева"));
 
+    note();
     order.viewer = QStringLiteral("contractor");
     t.open();
     const QString picture = photoFile(t.rig, QStringLiteral("узлы крепления"), Qt::darkCyan);
@@ -149,9 +156,12 @@ void WorkflowJourneyTest::aBidBecomesAnAcceptedResult() {
     press(findNamed<QAbstractButton>(dialog, "workflow-text-submit"));
     t.settle();
     QTRY_COMPARE(t.message(), QStringLiteral("Версия передана на приёмку"));
+    QCOMPARE(QString::fromUtf8(t.changes().first().parts.value(1).body),
+             QStringLiteral("Расчёт по результатам обследования"));
     QCOMPARE(t.card->deliverableTiles().size(), 1);
     QVERIFY(!t.shows(t.card->uploadActions()));
 
+    note();
     order.viewer = QStringLiteral("customer");
     t.open();
     QCOMPARE(t.card->decision()->headline(), QStringLiteral("Версия v1 ожидает решения"));
@@ -166,13 +176,9 @@ void WorkflowJourneyTest::aBidBecomesAnAcceptedResult() {
     QCOMPARE(t.card->act()->title(), QStringLiteral("Акт приёмки АП-7-1"));
     QVERIFY(!t.shows(t.card->controls()));
 
-    QStringList sent;
-    for (const RecordedRequest& request : t.changes()) sent << QString::fromLatin1(request.method + ' ' + request.target);
-    QCOMPARE(sent, (QStringList{"PATCH /api/orders/7/bids/61", "POST /api/orders/7/deliverables",
+    note();
+    QCOMPARE(sent, (QStringList{"POST /api/orders/7/bids", "PATCH /api/orders/7/bids/61", "POST /api/orders/7/deliverables",
                                 "POST /api/orders/7/deliverables/71/decision"}));
-    const QList<RecordedRequest> upload = t.rig.service.requestsTo(QStringLiteral("/api/orders/7/deliverables"));
-    QCOMPARE(upload.size(), 1);
-    QCOMPARE(QString::fromUtf8(upload.first().parts.value(1).body), QStringLiteral("Расчёт по результатам обследования"));
     QCOMPARE(t.card->deliverableTiles().first()->statusText(), QStringLiteral("Принято"));
 }
 

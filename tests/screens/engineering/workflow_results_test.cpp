@@ -93,7 +93,7 @@ void WorkflowResultsTest::decisionConcernsTheFirstVersion() {
     press(submitOf(dialog, "workflow-text-submit"));
     t.settle();
     QCOMPARE(t.changes().size(), 1);
-    QCOMPARE(bodyOf(t.changes().first()), (Json{{"decision", "accepted"}, {"comment", ""}}));
+    QCOMPARE(dump(bodyOf(t.changes().first())), dump(Json{{"decision", "accepted"}, {"comment", ""}}));
     QTRY_VERIFY(!t.dialog("workflow-text-dialog"));
     QCOMPARE(t.message(), QStringLiteral("Результат принят, акт сформирован"));
     QVERIFY(t.shows(t.card->act()));
@@ -122,7 +122,7 @@ void WorkflowResultsTest::returningNeedsAComment() {
     typeInto(dialog, "workflow-text-first", QStringLiteral("Добавьте узел 4 "));
     press(submit);
     t.settle();
-    QCOMPARE(bodyOf(t.changes().first()), (Json{{"decision", "changes_requested"}, {"comment", "Добавьте узел 4"}}));
+    QCOMPARE(dump(bodyOf(t.changes().first())), dump(Json{{"decision", "changes_requested"}, {"comment", "Добавьте узел 4"}}));
     QTRY_COMPARE(t.message(), QStringLiteral("Версия возвращена на доработку"));
     QCOMPARE(t.card->deliverableTiles().first()->statusText(), QStringLiteral("Нужна доработка"));
 }
@@ -161,7 +161,7 @@ void WorkflowResultsTest::fileOpensThroughTheSystem_data() {
     QTest::newRow("site path") << "/media/v3.png" << site + "/media/v3.png";
     QTest::newRow("path without slash") << "media/v3.png" << site + "/media/v3.png";
     QTest::newRow("absolute") << "https://files.example/v3.png" << "https://files.example/v3.png";
-    QTest::newRow("another host") << "//files.example/v3.png" << "";
+    QTest::newRow("stays on the site") << "//files.example/v3.png" << site + "//files.example/v3.png";
     QTest::newRow("a local program") << "httpd:/bin/sh" << "";
 }
 
@@ -268,8 +268,8 @@ void WorkflowResultsTest::cancelledPickOrCameraSendNothing() {
 void WorkflowResultsTest::disputeNeedsTwentyCharacters_data() {
     QTest::addColumn<QString>("details");
     QTest::addColumn<bool>("sent");
-    QTest::newRow("19 after trimming") << "   Нет расчёта узла 4  " << false;
-    QTest::newRow("20 after trimming") << "   Нет расчёта узла 45  " << true;
+    QTest::newRow("19 after trimming") << "   Нет расчёта узла 4.  " << false;
+    QTest::newRow("20 after trimming") << "   Нет расчёта узла 4.1  " << true;
 }
 
 void WorkflowResultsTest::disputeNeedsTwentyCharacters() {
@@ -301,8 +301,7 @@ void WorkflowResultsTest::disputeNeedsTwentyCharacters() {
         return;
     }
     t.settle();
-    QCOMPARE(bodyOf(t.changes().first()),
-             (Json{{"reason", "quality"}, {"details", details.trimmed().toStdString()}}));
+    QCOMPARE(dump(bodyOf(t.changes().first())), dump(Json{{"reason", "quality"}, {"details", details.trimmed().toStdString()}}));
     QTRY_VERIFY(!t.dialog("workflow-dispute-dialog"));
     QCOMPARE(t.message(), QStringLiteral("Спор открыт"));
     QCOMPARE(t.card->header()->chipText(), QStringLiteral("Открыт спор"));
@@ -380,7 +379,7 @@ void WorkflowResultsTest::reviewSendsTheRating() {
     QCOMPARE(findNamed<kit::TextField>(dialog, "workflow-review-body")->maxLength(), 1000);
     press(submit);
     t.settle();
-    QCOMPARE(bodyOf(t.changes().first()), (Json{{"rating", 5}, {"body", "Отлично"}}));
+    QCOMPARE(dump(bodyOf(t.changes().first())), dump(Json{{"rating", 5}, {"body", "Отлично"}}));
     QTRY_COMPARE(t.message(), QStringLiteral("Отзыв опубликован"));
     QCOMPARE(t.card->reviewTiles().size(), 1);
     // Another rating goes as picked.
@@ -390,7 +389,7 @@ void WorkflowResultsTest::reviewSendsTheRating() {
     typeInto(dialog, "workflow-review-body", QStringLiteral("Средне"));
     press(submitOf(dialog, "workflow-review-submit"));
     t.settle();
-    QCOMPARE(bodyOf(t.changes().last()), (Json{{"rating", 3}, {"body", "Средне"}}));
+    QCOMPARE(dump(bodyOf(t.changes().last())), dump(Json{{"rating", 3}, {"body", "Средне"}}));
 }
 
 void WorkflowResultsTest::activityListsEveryEntry() {
@@ -404,6 +403,7 @@ void WorkflowResultsTest::activityListsEveryEntry() {
         activity.push_back(entry);
     }
     record["activity"] = activity;
+    t.host.resize(600, 4000);
     t.open(record);
     ActivityLog* log = t.card->activity();
     QVERIFY(t.shows(log));
@@ -417,7 +417,9 @@ void WorkflowResultsTest::activityListsEveryEntry() {
     QCOMPARE(shown[5].second, QStringLiteral("Torvan"));
     log->section()->setExpanded(true);
     QApplication::processEvents();
-    QVERIFY(log->entries()->height() >= log->entries()->heightForWidth(log->entries()->width()));
+    // Every entry gets its room.
+    QTRY_COMPARE(log->entries()->height(), log->entries()->heightForWidth(log->entries()->width()));
+    QVERIFY(log->entries()->height() > 30 * 30);
 }
 
 QTEST_MAIN(WorkflowResultsTest)

@@ -3,7 +3,14 @@
 // the fake service, which serves `record` and answers each change with the
 // record the test gives.
 
+#include "screens/engineering/bid_parts.h"
+#include "screens/engineering/dispute_parts.h"
+#include "screens/engineering/result_parts.h"
 #include "screens/engineering/workflow_card.h"
+#include "screens/engineering/workflow_controls.h"
+#include "screens/engineering/workflow_header.h"
+#include "support/json_compare.h"
+#include "widgets/common/empty_state.h"
 #include "screens/publication/publication_test_support.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/load_state_view.h"

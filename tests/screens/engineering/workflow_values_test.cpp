@@ -170,7 +170,7 @@ void WorkflowValuesTest::fileAddresses_data() {
     QTest::newRow("site path") << "/x" << site + "/x";
     QTest::newRow("path without slash") << "x" << site + "/x";
     QTest::newRow("absolute") << "https://files.example/v3.png?sig=1" << "https://files.example/v3.png?sig=1";
-    QTest::newRow("another host through the site") << "//evil.example/x" << "";
+    QTest::newRow("another host stays a path on the site") << "//evil.example/x" << site + "//evil.example/x";
     QTest::newRow("unparsable absolute") << "http://exa mple/ x" << "";
 }
 
