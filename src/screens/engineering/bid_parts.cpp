@@ -52,10 +52,7 @@ kit::Label* wrapped(kit::Label* label) {
 
 BidTile::BidTile(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("workflow-bid"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new Panel(this);
-    outer->addWidget(panel);
+    Panel* panel = fillWithPanel(this);
     QVBoxLayout* column = panel->contentLayout();
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
@@ -143,10 +140,7 @@ void BidTile::_updateButtons() {
 
 BidForm::BidForm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("workflow-bid-form"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new Panel(this);
-    outer->addWidget(panel);
+    Panel* panel = fillWithPanel(this);
     QVBoxLayout* column = panel->contentLayout();
     column->setSpacing(12);
     column->addWidget(new kit::Label(QStringLiteral("Предложить выполнение"), kit::TextRole::TitleMedium, panel));
@@ -170,10 +164,7 @@ BidForm::BidForm(QWidget* parent) : QWidget(parent) {
 
 BidAccessBanner::BidAccessBanner(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("workflow-bid-banner"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new Panel(this, brand::kDisputeFill);
-    outer->addWidget(panel);
+    Panel* panel = fillWithPanel(this, brand::kDisputeFill);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     auto* shield = new kit::IconView(QStringLiteral("shield"), 24, panel);

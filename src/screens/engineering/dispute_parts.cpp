@@ -77,10 +77,7 @@ QString DisputePanel::text() const { return _text->text(); }
 
 ReviewTile::ReviewTile(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("workflow-review"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new Panel(this);
-    outer->addWidget(panel);
+    Panel* panel = fillWithPanel(this);
     QVBoxLayout* column = panel->contentLayout();
     column->setSpacing(4);
     _headline = wrappedLabel(kit::TextRole::BodyLarge, 800, panel);

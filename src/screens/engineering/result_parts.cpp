@@ -23,19 +23,12 @@ kit::Label* boldLabel(int weight, QWidget* parent, kit::TextRole role = kit::Tex
     return label;
 }
 
-Panel* framed(QWidget* owner, std::optional<brand::Tone> tint = std::nullopt) {
-    auto* outer = new QVBoxLayout(owner);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new Panel(owner, tint);
-    outer->addWidget(panel);
-    return panel;
-}
 
 }  // namespace
 
 DeliverableTile::DeliverableTile(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("workflow-deliverable"));
-    Panel* panel = framed(this);
+    Panel* panel = fillWithPanel(this);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     auto* box = new Panel(panel);
@@ -102,7 +95,7 @@ UploadActions::UploadActions(QWidget* parent) : QWidget(parent) {
 
 AcceptanceActions::AcceptanceActions(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("workflow-decision"));
-    Panel* panel = framed(this, brand::kPendingFill);
+    Panel* panel = fillWithPanel(this, brand::kPendingFill);
     QVBoxLayout* column = panel->contentLayout();
     _headline = boldLabel(800, panel, kit::TextRole::BodyLarge);
     column->addWidget(_headline);
@@ -136,7 +129,7 @@ QString AcceptanceActions::headline() const { return _headline->text(); }
 
 AcceptanceAct::AcceptanceAct(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("workflow-act"));
-    Panel* panel = framed(this, brand::kActFill);
+    Panel* panel = fillWithPanel(this, brand::kActFill);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     auto* badge = new kit::IconView(QStringLiteral("verified"), 28, panel);

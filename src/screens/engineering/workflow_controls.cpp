@@ -11,10 +11,7 @@ namespace torvan::engineering {
 
 WorkflowControls::WorkflowControls(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("workflow-controls"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new Panel(this);
-    outer->addWidget(panel);
+    Panel* panel = fillWithPanel(this);
     QVBoxLayout* column = panel->contentLayout();
     column->setSpacing(12);
     _stage = new common::ChoiceField(QStringLiteral("Этап"), {}, QString(), panel);

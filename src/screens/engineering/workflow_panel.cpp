@@ -4,6 +4,7 @@
 #include "widgets/kit/style_roles.h"
 
 #include <QEvent>
+#include <QVBoxLayout>
 
 namespace torvan::engineering {
 
@@ -27,6 +28,14 @@ void Panel::_applyTint() {
     for (const auto& [icon, tone] : _icons) {
         if (icon) icon->setColor(kit::toneColor(this, tone));
     }
+}
+
+Panel* fillWithPanel(QWidget* owner, std::optional<brand::Tone> tint) {
+    auto* outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new Panel(owner, tint);
+    outer->addWidget(panel);
+    return panel;
 }
 
 }  // namespace torvan::engineering

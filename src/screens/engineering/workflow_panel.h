@@ -36,4 +36,7 @@ private:
     QList<std::pair<QPointer<kit::IconView>, brand::Tone>> _icons;
 };
 
+// A panel that fills `owner` (a tile or box of the card): its only child.
+Panel* fillWithPanel(QWidget* owner, std::optional<brand::Tone> tint = std::nullopt);
+
 }  // namespace torvan::engineering

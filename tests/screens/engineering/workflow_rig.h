@@ -117,13 +117,7 @@ struct CardRig {
         QTRY_COMPARE(rig.controller->api().requestsInFlight(), 0);
         QApplication::processEvents();
     }
-    QList<RecordedRequest> changes() const {
-        QList<RecordedRequest> list;
-        for (const RecordedRequest& request : rig.service.requests()) {
-            if (request.method != "GET") list << request;
-        }
-        return list;
-    }
+    QList<RecordedRequest> changes() const { return rig.service.changeRequests(); }
     QString message() const { return shownMessage(&host); }
     bool messageIsError() const { return shownMessageIsError(&host); }
     kit::AlertDialog* dialog(const QString& name) const {
@@ -141,14 +135,6 @@ struct CardRig {
     QVBoxLayout* layout;
     engineering::EngineeringWorkflowCard* card = nullptr;
 };
-
-inline void typeInto(QWidget* root, const QString& field, const QString& text) {
-    auto* edit = findNamed<kit::TextField>(root, field);
-    QVERIFY2(edit, qPrintable(field));
-    QWidget* editor = edit->textEdit() ? static_cast<QWidget*>(edit->textEdit()) : edit->lineEdit();
-    editor->setFocus();
-    typeText(editor, text);
-}
 
 // Clicks a button the user can reach.
 inline void press(QAbstractButton* button) {
