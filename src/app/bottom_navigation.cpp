@@ -2,6 +2,7 @@
 
 #include "widgets/kit/icon.h"
 #include "widgets/kit/kit_style.h"
+#include "widgets/kit/label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -15,7 +16,7 @@ NavigationDestination::NavigationDestination(QString icon, QString selectedIcon,
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setToolTip(label);
+    setToolTip(kit::plainToolTip(label));
 }
 
 void NavigationDestination::setSelected(bool selected) {

@@ -3,6 +3,7 @@
 #include "widgets/kit/label.h"
 
 #include <QLabel>
+#include <QTextDocument>
 
 namespace torvan::test {
 
@@ -26,6 +27,29 @@ QStringList describeLabels(const QList<QLabel*>& labels) {
         lines << name + QStringLiteral(": ") + label->text();
     }
     return lines;
+}
+
+QString shownToolTip(const QWidget* widget) {
+    const QString tip = widget->toolTip();
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+QStringList richToolTips(QWidget* root, const QString& text) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    QStringList found;
+    for (const QWidget* widget : widgets) {
+        const QString tip = widget->toolTip();
+        if (tip.contains(text) && Qt::mightBeRichText(tip)) {
+            const QString name = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                                : widget->objectName();
+            found << name + QStringLiteral(": ") + tip;
+        }
+    }
+    return found;
 }
 
 }  // namespace torvan::test

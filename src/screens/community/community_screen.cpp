@@ -33,6 +33,7 @@ CommunityScreen::CommunityScreen(AppController& controller, int initialTab, QWid
     _tabs = new kit::TabBar({QStringLiteral("Люди"), QStringLiteral("Компании"), QStringLiteral("Сообщения")},
                             body());
     _tabs->setObjectName(QStringLiteral("community-tabs"));
+    _tabs->setKeyboardScope(this);
     layout->addWidget(_tabs);
     _pages = new QStackedWidget(body());
     _pages->setObjectName(QStringLiteral("community-pages"));

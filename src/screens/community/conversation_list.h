@@ -6,10 +6,9 @@
 
 #include "core/json.h"
 #include "widgets/kit/card.h"
+#include "widgets/kit/label.h"
 
 #include <QWidget>
-
-class QLabel;
 
 namespace torvan {
 
@@ -43,8 +42,8 @@ public:
 private:
     Json _conversation;
     LetterAvatar* _avatar;
-    QLabel* _title;
-    QLabel* _subtitle;
+    kit::Label* _title;
+    kit::Label* _subtitle;
     kit::Badge* _badge;
 };
 

@@ -6,10 +6,9 @@
 
 #include "core/json.h"
 #include "widgets/kit/card.h"
+#include "widgets/kit/label.h"
 
 #include <qcorotask.h>
-
-class QLabel;
 
 namespace torvan {
 
@@ -40,9 +39,9 @@ private:
     AppController& _controller;
     Json _member;
     LetterAvatar* _avatar;
-    QLabel* _name;
+    kit::Label* _name;
     kit::IconView* _verified;
-    QLabel* _subtitle;
+    kit::Label* _subtitle;
     kit::IconButton* _write;
 };
 

@@ -57,6 +57,7 @@ class MonthGrid : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kGap = 5;
+    static constexpr int kMaxCells = 42;  // six weeks
     static constexpr double kAspect = 0.88;  // width over height
 
     explicit MonthGrid(QWidget* parent = nullptr);

@@ -39,6 +39,7 @@ EntertainmentScreen::EntertainmentScreen(AppController& controller, QWidget* par
     layout->setSpacing(0);
     _tabs = new kit::TabBar({}, body());
     _tabs->setObjectName(QStringLiteral("entertainment-tabs"));
+    _tabs->setKeyboardScope(this);
     _tabs->addTab(QStringLiteral("Календарь"), QStringLiteral("calendar_month"));
     _tabs->addTab(QStringLiteral("Гороскоп"), QStringLiteral("auto_awesome"));
     layout->addWidget(_tabs);

@@ -14,7 +14,7 @@ namespace torvan::feed {
 
 namespace {
 
-void setText(QLabel* label, const QString& text) {
+void setText(kit::Label* label, const QString& text) {
     if (label->text() != text) label->setText(text);
 }
 

@@ -3,6 +3,7 @@
 // the change in per cent, and the sparkline of its recent values.
 
 #include "core/json.h"
+#include "widgets/kit/label.h"
 
 #include <QWidget>
 
@@ -26,9 +27,9 @@ public:
     Sparkline* sparkline() const { return _sparkline; }
 
 private:
-    QLabel* _name;
-    QLabel* _price;
-    QLabel* _change;
+    kit::Label* _name;
+    kit::Label* _price;
+    kit::Label* _change;
     Sparkline* _sparkline;
     QRgb _changeColor = 0;  // colour last given to the change, 0 before the first
 };

@@ -27,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kit::themeOf(this).divider); }
 };
 
-void setText(QLabel* label, const QString& text) {
+void setText(kit::Label* label, const QString& text) {
     if (label->text() != text) label->setText(text);
 }
 
@@ -51,8 +51,8 @@ QWidget* makeRateCell(QWidget* parent) {
     return cell;
 }
 
-QLabel* labelOf(const QWidget* cell, const char* property) {
-    return static_cast<QLabel*>(cell->property(property).value<QObject*>());
+kit::Label* labelOf(const QWidget* cell, const char* property) {
+    return static_cast<kit::Label*>(cell->property(property).value<QObject*>());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "screens/groups/team_values.h"
 #include "widgets/common/action_runner.h"
+#include "widgets/common/view_item.h"
 #include "widgets/kit/expandable_section.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
@@ -16,7 +17,7 @@ namespace torvan::groups {
 namespace {
 
 Json invitationItem(const Json& invitation, const Json& catalog) {
-    Json item = invitation;
+    Json item = common::viewItem(invitation);
     const QString name = json::displayText(invitation, "display_name");
     item["view_title"] = json::toStd(name.trimmed().isEmpty() ? json::displayText(invitation, "email") : name);
     item["view_subtitle"] = json::toStd(_teamRoleLabel(catalog, json::text(invitation, "role")) +
@@ -27,7 +28,7 @@ Json invitationItem(const Json& invitation, const Json& catalog) {
 }
 
 Json codeItem(const Json& code, const Json& catalog) {
-    Json item = code;
+    Json item = common::viewItem(code);
     item["view_title"] = json::toStd(QStringLiteral("••••-") + json::displayText(code, "hint"));
     item["view_subtitle"] = json::toStd(_teamRoleLabel(catalog, json::text(code, "role")) + QStringLiteral(" · ") +
                                         json::displayText(code, "use_count") + u'/' +
@@ -179,7 +180,7 @@ void AccessRow::setItem(const Json& item) {
     _subtitle->setText(json::text(item, "view_subtitle"));
     const Json& revoke = json::at(item, "view_revoke");
     _revoke->setVisible(revoke.is_string());
-    _revoke->setToolTip(json::text(revoke));
+    _revoke->setToolTip(kit::plainToolTip(json::text(revoke)));
     _revoke->setAccessibleName(json::text(revoke));
 }
 

@@ -7,8 +7,7 @@
 
 #include "core/json.h"
 #include "widgets/kit/card.h"
-
-class QLabel;
+#include "widgets/kit/label.h"
 
 namespace torvan {
 namespace common {
@@ -85,8 +84,8 @@ signals:
 
 private:
     Json _item;
-    QLabel* _title;
-    QLabel* _subtitle;
+    kit::Label* _title;
+    kit::Label* _subtitle;
     kit::IconButton* _revoke;
 };
 

@@ -6,8 +6,7 @@
 #include "core/json.h"
 #include "widgets/common/team_metric.h"
 #include "widgets/kit/card.h"
-
-class QLabel;
+#include "widgets/kit/label.h"
 
 namespace torvan {
 namespace kit {
@@ -43,10 +42,10 @@ signals:
     void settingsRequested();
 
 private:
-    QLabel* _type;
-    QLabel* _name;
-    QLabel* _place;
-    QLabel* _role;
+    kit::Label* _type;
+    kit::Label* _name;
+    kit::Label* _place;
+    kit::Label* _role;
     common::TeamMetric* _members;
     common::TeamMetric* _open;
     common::TeamMetric* _blocked;

@@ -14,6 +14,7 @@
 #include "widgets/common/action_runner.h"
 #include "widgets/common/app_message.h"
 #include "widgets/common/empty_state.h"
+#include "widgets/common/view_item.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/keyed_list.h"
@@ -141,7 +142,8 @@ void GroupView::setGroup(const Json& group) {
     const bool manageMembers = _teamPermission(group, "can_manage_members");
 
     _taskItems.clear();
-    for (Json& task : json::mapList(json::at(group, "tasks"))) {
+    for (const Json& record : json::mapList(json::at(group, "tasks"))) {
+        Json task = common::viewItem(record);
         const std::optional<qint64> assignee = json::optionalInteger(task, "assigned_to");
         const bool canUpdate = updateAny || (assignee && me && *assignee == *me);
         task["view_role_label"] = json::toStd(_teamRoleLabel(catalog, json::text(task, "assignee_role")));
@@ -152,7 +154,8 @@ void GroupView::setGroup(const Json& group) {
         _taskItems.push_back(std::move(task));
     }
     _memberItems.clear();
-    for (Json& member : json::mapList(json::at(group, "members"))) {
+    for (const Json& record : json::mapList(json::at(group, "members"))) {
+        Json member = common::viewItem(record);
         member["view_role_label"] = json::toStd(_teamRoleLabel(catalog, json::text(member, "role")));
         member["view_manage"] = manageMembers && json::text(member, "role") != QLatin1String("owner");
         _memberItems.push_back(std::move(member));

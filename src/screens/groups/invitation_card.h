@@ -4,8 +4,7 @@
 
 #include "core/json.h"
 #include "widgets/kit/card.h"
-
-class QLabel;
+#include "widgets/kit/label.h"
 
 namespace torvan {
 namespace kit {
@@ -31,8 +30,8 @@ signals:
 
 private:
     Json _item;
-    QLabel* _name;
-    QLabel* _subtitle;
+    kit::Label* _name;
+    kit::Label* _subtitle;
     kit::IconButton* _decline;
     kit::IconButton* _accept;
 };

@@ -83,7 +83,7 @@ private:
     }
 
     std::optional<QDateTime> _due;
-    QLabel* _value;
+    kit::Label* _value;
     kit::IconView* _arrow;
     kit::IconButton* _clear;
 };

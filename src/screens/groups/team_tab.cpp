@@ -11,6 +11,7 @@
 #include "widgets/common/choice_field.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/common/page_scaffold.h"
+#include "widgets/common/view_item.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/keyed_list.h"
@@ -145,7 +146,8 @@ void TeamTab::sync() {
 
     const Json& catalog = _controller.workgroupRoleCatalog();
     _invitationItems.clear();
-    for (Json invitation : _controller.workgroupInvitations()) {
+    for (const Json& record : _controller.workgroupInvitations()) {
+        Json invitation = common::viewItem(record);
         invitation["view_role_label"] = json::toStd(_teamRoleLabel(catalog, json::text(invitation, "role")));
         _invitationItems.push_back(std::move(invitation));
     }

@@ -1,6 +1,5 @@
 #include "screens/groups/team_values.h"
 
-#include "core/api_client.h"
 #include "core/external_links.h"
 #include "core/formatting.h"
 
@@ -138,8 +137,11 @@ QString teamDueText(const QDateTime& local) {
 
 std::optional<QString> teamInviteLink(const Json& answer) {
     const Json& path = json::at(answer, "invite_url");
-    if (!path.is_string() || !common::siteLink(json::text(path))) return std::nullopt;
-    return ApiClient::siteOrigin() + json::text(path);
+    if (!path.is_string()) return std::nullopt;
+    // Encoded: a line break or a blank in the path cannot make a second link.
+    const std::optional<QUrl> link = common::siteLink(json::text(path));
+    if (!link) return std::nullopt;
+    return link->toString(QUrl::FullyEncoded);
 }
 
 int teamOpenTasks(const JsonList& tasks) {

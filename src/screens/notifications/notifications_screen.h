@@ -7,14 +7,13 @@
 
 #include "core/json.h"
 #include "widgets/kit/card.h"
+#include "widgets/kit/label.h"
 #include "widgets/nav/titled_page.h"
 
 #include <QDateTime>
 #include <qcorotask.h>
 
 #include <functional>
-
-class QLabel;
 
 namespace torvan {
 
@@ -93,9 +92,9 @@ private:
     Json _notification;
     bool _unread = false;
     kit::IconView* _icon;
-    QLabel* _title;
-    QLabel* _body;
-    QLabel* _date;
+    kit::Label* _title;
+    kit::Label* _body;
+    kit::Label* _date;
 };
 
 }  // namespace notifications

@@ -3,12 +3,11 @@
 // button) and the upload of a photographed document.
 
 #include "core/json.h"
+#include "widgets/kit/label.h"
 
 #include <QString>
 #include <QWidget>
 #include <qcorotask.h>
-
-class QLabel;
 
 namespace torvan::common {
 class ClampedText;
@@ -39,7 +38,7 @@ private:
     PassportScope& _scope;
     QString _url;
     common::ClampedText* _title;
-    QLabel* _subtitle;
+    kit::Label* _subtitle;
     kit::IconButton* _open;
 };
 

@@ -3,13 +3,12 @@
 // be linked to, the link dialog and the removal of a link.
 
 #include "core/json.h"
+#include "widgets/kit/label.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 #include <qcorotask.h>
-
-class QLabel;
 
 namespace torvan::kit {
 class IconButton;
@@ -49,8 +48,8 @@ private:
 
     PassportScope& _scope;
     kit::IconView* _icon;
-    QLabel* _title;
-    QLabel* _subtitle;
+    kit::Label* _title;
+    kit::Label* _subtitle;
     kit::IconButton* _unlink;
     qint64 _projectId = 0;
     qint64 _requirementId = 0;

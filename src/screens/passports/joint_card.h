@@ -3,12 +3,12 @@
 // readiness, the latest three inspections and the button that records one.
 
 #include "core/json.h"
+#include "widgets/kit/label.h"
 
 #include <QList>
 #include <QWidget>
 #include <functional>
 
-class QLabel;
 class QVBoxLayout;
 
 namespace torvan {
@@ -42,9 +42,9 @@ private:
     PassportScope& _scope;
     std::function<Json()> _project;
     Json _joint;
-    QLabel* _title;
+    kit::Label* _title;
     TintBadge* _badge;
-    QLabel* _data;
+    kit::Label* _data;
     QVBoxLayout* _meta;
     QWidget* _divider;
     QVBoxLayout* _inspections;

@@ -9,11 +9,11 @@
 #include "screens/passports/passport_parts.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"
-#include "widgets/common/app_message.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/dialog_form.h"
 #include "widgets/common/form.h"
 #include "widgets/common/letter_avatar.h"
+#include "widgets/common/view_item.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
@@ -31,17 +31,6 @@
 #include <QVBoxLayout>
 
 namespace torvan::passports {
-
-namespace {
-
-// The deletion and the reload as two steps: the closed access is said first.
-QCoro::Task<> deleteThenReload(AppController& controller, QPointer<QWidget> page, qint64 projectId, qint64 userId) {
-    co_await controller.deleteWeldingProjectMember(projectId, userId);
-    if (page) common::showAppMessage(page, QStringLiteral("Доступ участника закрыт"));
-    co_await controller.loadWeldingProject(projectId);
-}
-
-}  // namespace
 
 MemberRow::MemberRow(const Json& member, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("passport-member"));
@@ -88,7 +77,7 @@ void MemberRow::setMember(const Json& member) {
     const QString trimmed = name.trimmed();
     _avatar->setLetter(trimmed.isEmpty() ? QStringLiteral("?") : common::firstCharacter(trimmed));
     _name->setText(name);
-    _name->setToolTip(name);
+    _name->setToolTip(kit::plainToolTip(name));
     _verified->setVisible(_flag(json::at(member, "verified")));
     _role->setText(_roleLabel(_text(json::at(member, "role"))));
     _remove->setVisible(json::isTrue(json::at(member, "view_removable")));
@@ -134,8 +123,9 @@ void MembersSection::setProject(const Json& project) {
     _projectId = _integer(json::at(project, "id"));
     const bool canManage = _flag(json::at(_map(json::at(project, "permissions")), "can_manage"));
     const qint64 ownerId = _integer(json::at(_map(json::at(project, "owner")), "id"));
-    _members = _maps(json::at(project, "members"));
-    for (Json& member : _members) {
+    _members.clear();
+    for (const Json& record : _maps(json::at(project, "members"))) {
+        Json& member = _members.emplace_back(common::viewItem(record));
         member["view_removable"] = canManage && _integer(json::at(member, "user_id")) != ownerId;
     }
     _header->setCount(QString::number(_members.size()));
@@ -192,10 +182,10 @@ QCoro::Task<> removeMember(PassportScope& scope, qint64 projectId, qint64 userId
         QStringLiteral("Удалить"), QColor());
     if (!co_await std::move(asking) || !guard) co_return;
     AppController& controller = guard->controller();
-    QPointer<QWidget> page = guard->page();
-    auto removing = guard->run([&controller, page, projectId, userId] {
-        return deleteThenReload(controller, page, projectId, userId);
-    });
+    // A failed reload after the removal follows its success (ReloadError).
+    auto removing = guard->run([&controller, projectId, userId] {
+        return controller.removeWeldingProjectMember(projectId, userId);
+    }, QStringLiteral("Доступ участника закрыт"));
     co_await std::move(removing);
 }
 

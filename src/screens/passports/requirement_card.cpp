@@ -40,7 +40,7 @@ public:
         text->setWordWrap(true);
         row->addWidget(text, 1, Qt::AlignTop);
     }
-    QLabel* text;
+    kit::Label* text;
 
 protected:
     void paintEvent(QPaintEvent*) override {

@@ -4,12 +4,12 @@
 // and review it. The card stays open across updates of its record.
 
 #include "core/json.h"
+#include "widgets/kit/label.h"
 
 #include <QAbstractButton>
 #include <QList>
 #include <functional>
 
-class QLabel;
 class QVBoxLayout;
 
 namespace torvan::common {
@@ -43,7 +43,7 @@ protected:
 
 private:
     kit::IconView* _icon;
-    QLabel* _title;
+    kit::Label* _title;
     common::ClampedText* _subtitle;
     kit::Chip* _chip;
     kit::IconView* _chevron;
@@ -85,13 +85,13 @@ private:
     kit::Card* _frame;
     RequirementHeader* _header;
     QWidget* _body;
-    QLabel* _description;
+    kit::Label* _description;
     QWidget* _criterion;
     QWidget* _normative;
-    QLabel* _evidenceCount;
+    kit::Label* _evidenceCount;
     QVBoxLayout* _evidenceColumn;
     QList<EvidenceRow*> _rows;
-    QLabel* _noEvidence;
+    kit::Label* _noEvidence;
     QWidget* _divider;
     QWidget* _actions;
     kit::Button* _link;

@@ -2,10 +2,9 @@
 // The passport page's section of the requirements and their evidence: coverage, the evidence gate, one card per requirement.
 
 #include "core/json.h"
+#include "widgets/kit/label.h"
 
 #include <QWidget>
-
-class QLabel;
 
 namespace torvan::kit {
 class IconButton;
@@ -44,8 +43,8 @@ protected:
 private:
     bool _ready = false;
     kit::IconView* _icon;
-    QLabel* _headline;
-    QLabel* _counts;
+    kit::Label* _headline;
+    kit::Label* _counts;
     kit::LinearProgress* _bar;
 };
 

@@ -4,6 +4,7 @@
 // Fields are checked only when the submit button is pressed.
 
 #include "widgets/common/form.h"
+#include "widgets/kit/label.h"
 
 #include <QString>
 #include <QWidget>
@@ -12,7 +13,6 @@
 #include <optional>
 
 class QCheckBox;
-class QLabel;
 
 namespace torvan {
 
@@ -54,7 +54,7 @@ private:
     common::Form _form;
     std::optional<QString> _challengeToken;
 
-    QLabel* _heading;
+    kit::Label* _heading;
     kit::SegmentedButton* _modeSwitch;
     kit::TextField* _nameField;
     kit::TextField* _cityField;

@@ -6,8 +6,7 @@
 
 #include "core/json.h"
 #include "widgets/kit/card.h"
-
-class QLabel;
+#include "widgets/kit/label.h"
 
 namespace torvan {
 
@@ -51,9 +50,9 @@ signals:
 private:
     bool _editing = false;
     LetterAvatar* _avatar;
-    QLabel* _nameLabel;
-    QLabel* _emailLabel;
-    QLabel* _cityLabel;
+    kit::Label* _nameLabel;
+    kit::Label* _emailLabel;
+    kit::Label* _cityLabel;
     kit::IconButton* _editButton;
     QWidget* _form;
     kit::TextField* _name;
@@ -61,7 +60,7 @@ private:
     kit::TextField* _phone;
     kit::TextField* _telegram;
     kit::Button* _save;
-    QLabel* _passportHint;
+    kit::Label* _passportHint;
 };
 
 }  // namespace profile

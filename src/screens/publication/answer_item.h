@@ -3,10 +3,9 @@
 // verified mark and the date, the text, and a strip of its pictures.
 
 #include "core/json.h"
+#include "widgets/kit/label.h"
 
 #include <QWidget>
-
-class QLabel;
 
 namespace torvan::publication {
 
@@ -30,10 +29,10 @@ public:
 
 private:
     Json _answer;
-    QLabel* _author;
+    kit::Label* _author;
     QWidget* _verified;
-    QLabel* _date;
-    QLabel* _body;
+    kit::Label* _date;
+    kit::Label* _body;
     HorizontalStrip* _pictures = nullptr;
 };
 

@@ -4,10 +4,10 @@
 // buttons and a "2 / 3" counter move between pages when there are several.
 
 #include "core/json.h"
+#include "widgets/kit/label.h"
 
 #include <QWidget>
 
-class QLabel;
 class QStackedWidget;
 
 namespace torvan {
@@ -40,7 +40,7 @@ private:
     QStackedWidget* _pages;
     kit::IconButton* _previous;
     kit::IconButton* _next;
-    QLabel* _counter;
+    kit::Label* _counter;
 };
 
 }  // namespace publication

@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "widgets/common/photo_picker.h"
+#include "widgets/kit/label.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -13,7 +14,6 @@
 
 #include <optional>
 
-class QLabel;
 class QVBoxLayout;
 
 namespace torvan {
@@ -50,7 +50,7 @@ public:
 
     PublicationDiscussion(AppController& controller, qint64 publicationId, QWidget* parent = nullptr);
 
-    void setImagePicker(common::PhotoPicker::PickImages picker) { _picker = common::PhotoPicker{std::move(picker)}; }
+    void setImagePicker(common::PhotoPicker::PickImages picker) { _picker = common::PhotoPicker{std::move(picker), {}, std::nullopt}; }
 
     // Loads the answers once; start() runs it when the page opens.
     QCoro::Task<> loadDiscussion();
@@ -85,7 +85,7 @@ private:
     common::ActionRunner* _sendAction;
     std::optional<QString> _answersError;
 
-    QLabel* _count;
+    kit::Label* _count;
     kit::LoadStateView* _states;
     EmptyState* _error = nullptr;
     EmptyState* _empty;

@@ -4,10 +4,9 @@
 
 #include "core/json.h"
 #include "widgets/kit/card.h"
+#include "widgets/kit/label.h"
 
 #include <QString>
-
-class QLabel;
 
 namespace torvan {
 
@@ -105,8 +104,8 @@ public:
     QString count() const;
 
 private:
-    QLabel* _title;
-    QLabel* _count;
+    kit::Label* _title;
+    kit::Label* _count;
 };
 
 // A compact row: an 18-px icon, 5 px, a text.
@@ -119,7 +118,7 @@ public:
 
 private:
     kit::IconView* _icon;
-    QLabel* _text;
+    kit::Label* _text;
 };
 
 }  // namespace search

@@ -71,6 +71,9 @@ private:
     SignInHint* _hint;
     kit::PullToRefresh* _refresh;
     kit::TextField* _search;
+    // The search of the last load the box has followed; the box takes the
+    // filter of a load made elsewhere (a sign-in loads the whole list).
+    QString _loadedSearch;
     common::ChoiceField* _kind;
     kit::IconButton* _export;
     kit::LoadStateView* _states;

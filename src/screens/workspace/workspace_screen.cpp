@@ -39,6 +39,7 @@ WelderWorkspaceScreen::WelderWorkspaceScreen(AppController& controller, TabMaker
                              QStringLiteral("Паспорта"), QStringLiteral("Дефекты"), QStringLiteral("Расчеты"),
                              QStringLiteral("Команда")});
     _tabs->setObjectName(QStringLiteral("workspace-tabs"));
+    _tabs->setKeyboardScope(this);
     // Seven tabs do not fit a narrow window: the strip scrolls sideways.
     auto* strip = new QScrollArea(body());
     strip->setObjectName(QStringLiteral("workspace-tab-strip"));

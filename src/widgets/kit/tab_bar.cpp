@@ -7,7 +7,9 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -75,6 +77,18 @@ protected:
         if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave) update();
         return QAbstractButton::event(e);
     }
+    void keyPressEvent(QKeyEvent* e) override {
+        auto* bar = static_cast<TabBar*>(parentWidget());
+        const int forward = isRightToLeft() ? -1 : 1;
+        switch (e->key()) {
+        case Qt::Key_Left: bar->step(-forward); break;
+        case Qt::Key_Right: bar->step(forward); break;
+        case Qt::Key_Home: bar->step(-bar->count()); break;
+        case Qt::Key_End: bar->step(bar->count()); break;
+        default: QAbstractButton::keyPressEvent(e); return;
+        }
+        e->accept();
+    }
 
 private:
     QString _iconName;
@@ -97,7 +111,9 @@ int TabBar::addTab(const QString& label, const QString& iconName) {
     const int index = int(_tabs.size());
     _tabs.append(tab);
     _layout->addWidget(tab, 1);
-    connect(tab, &QAbstractButton::clicked, this, [this, index] { setCurrentIndex(index); });
+    connect(tab, &QAbstractButton::toggled, this, [this, index](bool checked) {
+        if (checked) setCurrentIndex(index);
+    });
     _nameTabs();
     if (_current < 0) setCurrentIndex(0);
     return index;
@@ -108,10 +124,33 @@ QAbstractButton* TabBar::tab(int index) const { return _tabs.value(index); }
 void TabBar::setCurrentIndex(int index) {
     if (_tabs.isEmpty()) return;
     index = std::clamp(index, 0, int(_tabs.size()) - 1);
-    _tabs[index]->setChecked(true);
-    if (index == _current) return;
+    if (index == _current) {
+        _tabs[index]->setChecked(true);
+        return;
+    }
     _current = index;
+    _tabs[index]->setChecked(true);  // its toggled() finds it current already
     emit currentChanged(index);
+}
+
+void TabBar::step(int step) {
+    if (_tabs.isEmpty()) return;
+    setCurrentIndex(_current + step);
+    _tabs[_current]->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+void TabBar::setKeyboardScope(QWidget* page) {
+    const auto cycle = [this](int step) {
+        if (_tabs.isEmpty()) return;
+        const int n = int(_tabs.size());
+        setCurrentIndex(((_current + step) % n + n) % n);
+    };
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), page);
+    next->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(next, &QShortcut::activated, this, [cycle] { cycle(1); });
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), page);
+    previous->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(previous, &QShortcut::activated, this, [cycle] { cycle(-1); });
 }
 
 QSize TabBar::sizeHint() const {

@@ -1,7 +1,10 @@
 #pragma once
 // A Material primary tab strip: text tabs sharing the width, the selected one
 // in the primary colour over a 3-px indicator, a divider along the bottom.
-// Exactly one tab is selected once there is one.
+// Exactly one tab is selected once there is one. A tab is selected however it
+// gets checked (a click, an assistive tool's toggle); on the focused bar the
+// arrow keys, Home and End move the selection, and Ctrl+Tab / Ctrl+Shift+Tab
+// do it from anywhere in the page given to setKeyboardScope().
 
 #include <QAbstractButton>
 #include <QList>
@@ -28,6 +31,13 @@ public:
     int currentIndex() const { return _current; }
     // Selects `index` (clamped into the tabs); currentChanged() when it moved.
     void setCurrentIndex(int index);
+
+    // Ctrl+Tab selects the next tab and Ctrl+Shift+Tab the previous one (both
+    // wrap around) while the focus is inside `page`.
+    void setKeyboardScope(QWidget* page);
+
+    // Moves the selection by `step` tabs (clamped) and gives that tab the focus.
+    void step(int step);
 
     QSize sizeHint() const override;
 

@@ -323,7 +323,7 @@ void TextField::updateVisibilityIcon() {
     _visibility->setIcon(icons::painted(shown ? icons::Glyph::VisibilityOff : icons::Glyph::Visibility,
                                         roles::onSurfaceVariant(this)));
     const QString tip = shown ? QStringLiteral("Скрыть пароль") : QStringLiteral("Показать пароль");
-    _visibility->setToolTip(tip);
+    _visibility->setToolTip(plainToolTip(tip));
     _visibility->setAccessibleName(tip);
 }
 

@@ -7,8 +7,11 @@
 #include "workspace_test_support.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -48,6 +51,10 @@ private slots:
         kit::BottomSheet::setAnimationDuration(0);
     }
     void sevenTabsInOrder();
+    void assistiveToolSwitchesTabs_data();
+    void assistiveToolSwitchesTabs();
+    void keysMoveBetweenTabs_data();
+    void keysMoveBetweenTabs();
     void firstLoadFillsWhatIsMissing_data();
     void firstLoadFillsWhatIsMissing();
     void failedCatalogueEndsTheFirstLoad();
@@ -67,6 +74,68 @@ void WorkspaceScreenTest::sevenTabsInOrder() {
     QVERIFY(s.journal()->isVisible());
     QCOMPARE(s.screen->appBar()->findChild<QAbstractButton*>(QStringLiteral("workspace-new-record"))->toolTip(),
              QStringLiteral("Новая запись"));
+}
+
+void WorkspaceScreenTest::assistiveToolSwitchesTabs_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+}
+
+void WorkspaceScreenTest::assistiveToolSwitchesTabs() {
+    QFETCH(QString, action);
+    WorkspaceRig s;
+    kit::TabBar* tabs = s.screen->tabBar();
+    QAccessibleInterface* journalTab = QAccessible::queryAccessibleInterface(tabs->tab(2));
+    QVERIFY(journalTab && journalTab->actionInterface());
+    QVERIFY(journalTab->actionInterface()->actionNames().contains(action));
+    journalTab->actionInterface()->doAction(action);
+    QTRY_COMPARE(s.screen->currentTab(), 2);
+    QVERIFY(s.journal()->isVisible());
+    QVERIFY(journalTab->state().checked);
+    QVERIFY(!QAccessible::queryAccessibleInterface(tabs->tab(0))->state().checked);
+}
+
+void WorkspaceScreenTest::keysMoveBetweenTabs_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("inPage");  // the focus in the journal's search box, else on the current tab
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("to");
+    const int ctrl = int(Qt::ControlModifier);
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("right on the bar") << 2 << false << int(Qt::Key_Right) << 0 << 3;
+    QTest::newRow("left on the bar") << 2 << false << int(Qt::Key_Left) << 0 << 1;
+    QTest::newRow("left at the first tab") << 0 << false << int(Qt::Key_Left) << 0 << 0;
+    QTest::newRow("end on the bar") << 2 << false << int(Qt::Key_End) << 0 << 6;
+    QTest::newRow("home on the bar") << 2 << false << int(Qt::Key_Home) << 0 << 0;
+    QTest::newRow("ctrl+tab in the page") << 2 << true << int(Qt::Key_Tab) << ctrl << 3;
+    QTest::newRow("ctrl+shift+tab in the page") << 2 << true << int(Qt::Key_Backtab) << ctrlShift << 1;
+    QTest::newRow("ctrl+tab wraps") << 6 << false << int(Qt::Key_Tab) << ctrl << 0;
+    QTest::newRow("ctrl+shift+tab wraps") << 0 << false << int(Qt::Key_Backtab) << ctrlShift << 6;
+}
+
+void WorkspaceScreenTest::keysMoveBetweenTabs() {
+    QFETCH(int, from);
+    QFETCH(bool, inPage);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, to);
+    WorkspaceRig s;
+    s.navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.navigator));
+    kit::TabBar* tabs = s.screen->tabBar();
+    tabs->setCurrentIndex(from);
+    QWidget* focus = tabs->tab(from);
+    if (inPage) focus = s.journal()->findChild<QLineEdit*>();
+    QVERIFY(focus && focus->isVisible());
+    focus->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+
+    QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(tabs->currentIndex(), to);
+    QCOMPARE(s.screen->currentTab(), to);
+    QVERIFY(tabs->tab(to)->isChecked());
+    if (modifiers == 0) QCOMPARE(QApplication::focusWidget(), tabs->tab(to));
 }
 
 void WorkspaceScreenTest::firstLoadFillsWhatIsMissing_data() {
