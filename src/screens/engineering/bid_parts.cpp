@@ -165,20 +165,10 @@ BidForm::BidForm(QWidget* parent) : QWidget(parent) {
 BidAccessBanner::BidAccessBanner(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("workflow-bid-banner"));
     Panel* panel = fillWithPanel(this, brand::kDisputeFill);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    auto* shield = new kit::IconView(QStringLiteral("shield"), 24, panel);
-    panel->tintIcon(shield, brand::kDisputeInk);
-    row->addWidget(shield, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    _title = wrapped(new kit::Label(QString(), panel));
-    kit::setTextRole(_title, kit::TextRole::BodyLarge, 800);
-    _message = wrapped(new kit::Label(QString(), kit::TextRole::BodyMedium, panel));
-    texts->addWidget(_title);
-    texts->addWidget(_message);
-    row->addLayout(texts, 1);
-    panel->contentLayout()->addLayout(row);
+    const Notice notice = addNotice(panel, QStringLiteral("shield"));
+    panel->tintIcon(notice.icon, brand::kDisputeInk);
+    _title = notice.title;
+    _message = notice.text;
 }
 
 void BidAccessBanner::setSpecialistStatus(const Json& status) {

@@ -40,21 +40,12 @@ DisputePanel::DisputePanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(_open, 0, Qt::AlignLeft);
     auto* panel = new Panel(this, brand::kDisputeFill);
     _state = panel;
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    auto* scales = new kit::IconView(QStringLiteral("balance"), 24, panel);
-    panel->tintIcon(scales, brand::kDisputeInk);
-    row->addWidget(scales, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    _title = wrappedLabel(kit::TextRole::BodyLarge, 800, panel);
+    const Notice notice = addNotice(panel, QStringLiteral("balance"));
+    panel->tintIcon(notice.icon, brand::kDisputeInk);
+    _title = notice.title;
     _title->setObjectName(QStringLiteral("workflow-dispute-title"));
-    _text = wrappedLabel(kit::TextRole::BodyMedium, 400, panel);
+    _text = notice.text;
     _text->setObjectName(QStringLiteral("workflow-dispute-text"));
-    texts->addWidget(_title);
-    texts->addWidget(_text);
-    row->addLayout(texts, 1);
-    panel->contentLayout()->addLayout(row);
     column->addWidget(panel);
     connect(_open, &QAbstractButton::clicked, this, &DisputePanel::openRequested);
 }

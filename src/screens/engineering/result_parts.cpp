@@ -130,20 +130,10 @@ QString AcceptanceActions::headline() const { return _headline->text(); }
 AcceptanceAct::AcceptanceAct(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("workflow-act"));
     Panel* panel = fillWithPanel(this, brand::kActFill);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    auto* badge = new kit::IconView(QStringLiteral("verified"), 28, panel);
-    badge->setColor(QColor::fromRgba(brand::kTeal));
-    row->addWidget(badge, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    _title = boldLabel(800, panel, kit::TextRole::BodyLarge);
-    _text = new kit::Label(QString(), kit::TextRole::BodyMedium, panel);
-    _text->setWordWrap(true);
-    texts->addWidget(_title);
-    texts->addWidget(_text);
-    row->addLayout(texts, 1);
-    panel->contentLayout()->addLayout(row);
+    const Notice notice = addNotice(panel, QStringLiteral("verified"), 28);
+    notice.icon->setColor(QColor::fromRgba(brand::kTeal));
+    _title = notice.title;
+    _text = notice.text;
 }
 
 void AcceptanceAct::setAcceptance(const Json& acceptance) {

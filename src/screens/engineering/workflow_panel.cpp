@@ -1,9 +1,11 @@
 #include "screens/engineering/workflow_panel.h"
 
 #include "widgets/kit/icon.h"
+#include "widgets/kit/label.h"
 #include "widgets/kit/style_roles.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace torvan::engineering {
@@ -28,6 +30,24 @@ void Panel::_applyTint() {
     for (const auto& [icon, tone] : _icons) {
         if (icon) icon->setColor(kit::toneColor(this, tone));
     }
+}
+
+Notice addNotice(Panel* panel, const QString& iconName, int iconSize) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    Notice notice{new kit::IconView(iconName, iconSize, panel), new kit::Label(QString(), panel),
+                  new kit::Label(QString(), kit::TextRole::BodyMedium, panel)};
+    row->addWidget(notice.icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    kit::setTextRole(notice.title, kit::TextRole::BodyLarge, 800);
+    for (kit::Label* label : {notice.title, notice.text}) {
+        label->setWordWrap(true);
+        texts->addWidget(label);
+    }
+    row->addLayout(texts, 1);
+    panel->contentLayout()->addLayout(row);
+    return notice;
 }
 
 Panel* fillWithPanel(QWidget* owner, std::optional<brand::Tone> tint) {

@@ -13,7 +13,8 @@
 
 namespace torvan::kit {
 class IconView;
-}
+class Label;
+}  // namespace torvan::kit
 
 namespace torvan::engineering {
 
@@ -35,6 +36,14 @@ private:
     std::optional<brand::Tone> _tint;
     QList<std::pair<QPointer<kit::IconView>, brand::Tone>> _icons;
 };
+
+// A notice in a panel: the icon at the top left, a bold title and a text beside it.
+struct Notice {
+    kit::IconView* icon;
+    kit::Label* title;
+    kit::Label* text;
+};
+Notice addNotice(Panel* panel, const QString& iconName, int iconSize = 24);
 
 // A panel that fills `owner` (a tile or box of the card): its only child.
 Panel* fillWithPanel(QWidget* owner, std::optional<brand::Tone> tint = std::nullopt);
