@@ -328,7 +328,7 @@ CalendarTab::CalendarTab(QWidget* parent) : QWidget(parent) {
     _events->setContentsMargins(0, 0, 0, 0);
     _events->setSpacing(0);
     column->addWidget(_eventsBox);
-    _noEvents = new EmptyState(QStringLiteral("event"), QStringLiteral("В этом месяце событий нет"), std::nullopt, this);
+    _noEvents = new common::EmptyState(QStringLiteral("event"), QStringLiteral("В этом месяце событий нет"), std::nullopt, this);
     _noEvents->setObjectName(QStringLiteral("calendar-no-events"));
     column->addWidget(_noEvents);
     column->addStretch(1);

@@ -14,7 +14,9 @@ class QVBoxLayout;
 
 namespace torvan {
 
+namespace common {
 class EmptyState;
+}
 
 namespace kit {
 class Button;
@@ -129,7 +131,7 @@ public:
     QString disclaimer() const;
     MonthGrid* grid() const { return _grid; }
     QList<HolidayRow*> eventRows() const { return _rows; }
-    EmptyState* noEvents() const { return _noEvents; }
+    common::EmptyState* noEvents() const { return _noEvents; }
 
 signals:
     void previousMonth();
@@ -144,7 +146,7 @@ private:
     MonthGrid* _grid;
     QWidget* _eventsBox;
     QVBoxLayout* _events;
-    EmptyState* _noEvents;
+    common::EmptyState* _noEvents;
     QList<HolidayRow*> _rows;
     JsonList _eventRecords;
 };

@@ -41,7 +41,7 @@ TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_pages);
 
-    _signedOut = _pages->makeSignedOutView<EmptyState>(
+    _signedOut = _pages->makeSignedOutView<common::EmptyState>(
         QStringLiteral("team-signed-out-scroll"), QStringLiteral("groups"), QStringLiteral("Производственные группы"),
         QStringLiteral("Войдите, чтобы открыть бригады, участки и назначенные задания."));
     _signedOut->setObjectName(QStringLiteral("team-signed-out"));
@@ -82,7 +82,7 @@ TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), 
     _selector->setObjectName(QStringLiteral("team-group-select"));
     column->addWidget(_selector);
 
-    _empty = new EmptyState(QStringLiteral("groups"), QStringLiteral("Производственных групп пока нет"), std::nullopt,
+    _empty = new common::EmptyState(QStringLiteral("groups"), QStringLiteral("Производственных групп пока нет"), std::nullopt,
                             content);
     _empty->setObjectName(QStringLiteral("team-empty"));
     column->addWidget(_empty);
@@ -148,7 +148,7 @@ void TeamTab::sync() {
     _invitationItems.clear();
     for (const Json& record : _controller.workgroupInvitations()) {
         Json invitation = common::viewItem(record);
-        invitation["view_role_label"] = json::toStd(_teamRoleLabel(catalog, json::text(invitation, "role")));
+        invitation["view_role_label"] = json::toStd(teamRoleLabel(catalog, json::text(invitation, "role")));
         _invitationItems.push_back(std::move(invitation));
     }
     _invitations->sync();

@@ -38,14 +38,14 @@ std::optional<QString> catalogLabel(const Json& entry) {
 
 }  // namespace
 
-QString _teamRoleLabel(const Json& catalog, const QString& key) {
+QString teamRoleLabel(const Json& catalog, const QString& key) {
     if (catalog.is_object()) {
         if (auto label = catalogLabel(json::at(catalog, key.toStdString()))) return *label;
     }
     return builtInRoles().value(key, key);
 }
 
-QList<common::Choice> _teamRoleItems(const Json& catalog) {
+QList<common::Choice> teamRoleItems(const Json& catalog) {
     QList<common::Choice> items;
     if (!catalog.is_object()) return items;
     for (auto it = catalog.begin(); it != catalog.end(); ++it) {
@@ -56,18 +56,18 @@ QList<common::Choice> _teamRoleItems(const Json& catalog) {
     return items;
 }
 
-bool _teamPermission(const Json& group, std::string_view flag) {
+bool teamPermission(const Json& group, std::string_view flag) {
     return json::isTrue(json::at(group, "permissions"), flag);
 }
 
-QString _teamDate(const Json& value) { return _teamDate(value, QTimeZone::systemTimeZone()); }
+QString teamDate(const Json& value) { return teamDate(value, QTimeZone::systemTimeZone()); }
 
 // A calendar date without a time is that day in `zone`, so wherever the machine is.
-QString _teamDate(const Json& value, const QTimeZone& zone) {
+QString teamDate(const Json& value, const QTimeZone& zone) {
     return common::formatIsoDate(value, zone, QStringLiteral("dd.MM.yyyy"));
 }
 
-QString _teamAccessStatusLabel(const QString& status) {
+QString teamAccessStatusLabel(const QString& status) {
     static const QHash<QString, QString> labels = {
         {QStringLiteral("pending"), QStringLiteral("Ожидает ответа")},
         {QStringLiteral("accepted"), QStringLiteral("Принято")},
@@ -80,7 +80,7 @@ QString _teamAccessStatusLabel(const QString& status) {
     return labels.value(status, status);
 }
 
-QString _teamEventLabel(const QString& type) {
+QString teamEventLabel(const QString& type) {
     static const QHash<QString, QString> labels = {
         {QStringLiteral("group_created"), QStringLiteral("Группа создана")},
         {QStringLiteral("group_updated"), QStringLiteral("Параметры группы изменены")},

@@ -48,7 +48,7 @@ MessagesScreen::MessagesScreen(AppController& controller, qint64 conversationId,
     _states->setFillsSpace(true);
     connect(_states, &kit::LoadStateView::retryRequested, this, [this] { _load(); });
     layout->addWidget(_states, 1);
-    _empty = new EmptyState(QStringLiteral("forum"), QStringLiteral("Начните диалог"), std::nullopt, _states);
+    _empty = new common::EmptyState(QStringLiteral("forum"), QStringLiteral("Начните диалог"), std::nullopt, _states);
     _empty->setObjectName(QStringLiteral("messages-empty"));
     _states->setEmptyView(_empty);
 

@@ -19,7 +19,9 @@ class QVBoxLayout;
 namespace torvan {
 
 class AppController;
+namespace common {
 class EmptyState;
+}
 
 namespace common {
 class ActionRunner;
@@ -87,8 +89,8 @@ private:
 
     kit::Label* _count;
     kit::LoadStateView* _states;
-    EmptyState* _error = nullptr;
-    EmptyState* _empty;
+    common::EmptyState* _error = nullptr;
+    common::EmptyState* _empty;
     kit::RowColumn* _list;
     kit::KeyedList<AnswerItem, Json>* _answerRows;
     kit::TextField* _answerField;

@@ -95,7 +95,7 @@ Journal::Journal(AppController& controller, QWidget* parent) : QWidget(parent), 
     _column = new kit::RowColumn;
     _column->setSpacing(9);
     _states->setContent(_column);
-    _empty = new EmptyState(QStringLiteral("receipt_long"), QStringLiteral("Журнал пока пуст"),
+    _empty = new common::EmptyState(QStringLiteral("receipt_long"), QStringLiteral("Журнал пока пуст"),
                             QStringLiteral("Создайте первый техлист и сохраните его."));
     _empty->setObjectName(QStringLiteral("journal-empty"));
     _states->setEmptyView(_empty);

@@ -76,7 +76,7 @@ void DocumentsSectionTest::subtitle_data() {
 void DocumentsSectionTest::subtitle() {
     QFETCH(Json, document);
     QFETCH(QString, text);
-    QCOMPARE(_documentSubtitle(document), text);
+    QCOMPARE(documentSubtitle(document), text);
 }
 
 void DocumentsSectionTest::rowsShowTheDocuments() {
