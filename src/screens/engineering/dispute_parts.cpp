@@ -56,7 +56,7 @@ void DisputePanel::setDispute(const Json& dispute, bool canOpen) {
     _state->setVisible(exists);
     setVisible(exists || canOpen);
     if (!exists) return;
-    _title->setText(_disputeStatusLabel(json::text(dispute, "status")));
+    _title->setText(disputeStatusLabel(json::text(dispute, "status")));
     QString text = json::text(dispute, "details");
     const QString resolution = json::text(dispute, "resolution");
     if (!resolution.isEmpty()) text += QStringLiteral("\nРешение: ") + resolution;

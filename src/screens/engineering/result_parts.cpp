@@ -63,7 +63,7 @@ void DeliverableTile::setDeliverable(const Json& deliverable) {
     _title->setText(json::text(deliverable, "title"));
     _fileName->setText(json::text(deliverable, "original_name"));
     const QString status = json::text(deliverable, "status");
-    _status->setText(_deliverableStatusLabel(status));
+    _status->setText(deliverableStatusLabel(status));
     if (status == QStringLiteral("accepted")) {
         kit::setTextColor(_status, QColor::fromRgba(brand::kTeal));
     } else {

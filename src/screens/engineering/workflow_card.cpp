@@ -58,7 +58,7 @@ EngineeringWorkflowCard::EngineeringWorkflowCard(AppController& controller, qint
     _states->setContent(_buildBody());
     _load = new common::ScreenLoad(this, _states);
     _load->setErrorView([this](const ApiException& failure) -> QWidget* {
-        auto* failed = new EmptyState(QStringLiteral("cloud_off"), QStringLiteral("Этапы заказа недоступны"),
+        auto* failed = new common::EmptyState(QStringLiteral("cloud_off"), QStringLiteral("Этапы заказа недоступны"),
                                       failure.message.isEmpty() ? std::nullopt : std::optional<QString>(failure.message),
                                       _states);
         failed->setObjectName(QStringLiteral("workflow-failed"));
@@ -109,7 +109,7 @@ QWidget* EngineeringWorkflowCard::_buildBody() {
             tile->setBid(json::at(item, "bid"), json::isTrue(item, "customer"));
             return true;
         });
-    _noBids = new EmptyState(QStringLiteral("chat"), QStringLiteral("Предложений пока нет"), std::nullopt, body);
+    _noBids = new common::EmptyState(QStringLiteral("chat"), QStringLiteral("Предложений пока нет"), std::nullopt, body);
     _noBids->setObjectName(QStringLiteral("workflow-no-bids"));
     column->addWidget(_noBids);
     _bidForm = new BidForm(body);
@@ -145,7 +145,7 @@ QWidget* EngineeringWorkflowCard::_buildResults(QWidget* parent) {
             tile->setDeliverable(item);
             return true;
         });
-    _noDeliverables = new EmptyState(QStringLiteral("inventory_2"), QStringLiteral("Результат ещё не передан"),
+    _noDeliverables = new common::EmptyState(QStringLiteral("inventory_2"), QStringLiteral("Результат ещё не передан"),
                                      std::nullopt, _results);
     _noDeliverables->setObjectName(QStringLiteral("workflow-no-deliverables"));
     column->addWidget(_noDeliverables);
@@ -221,7 +221,7 @@ void EngineeringWorkflowCard::_sync() {
     _controls->setVisible(controls);
 
     _bidItems.clear();
-    for (Json& bid : _mapList(json::at(record, "bids"))) {
+    for (Json& bid : json::mapList(json::at(record, "bids"))) {
         _bidItems.push_back(Json{{"bid", std::move(bid)}, {"customer", customer}});
     }
     _bidsTitle->setCount(QString::number(_bidItems.size()));
@@ -234,7 +234,7 @@ void EngineeringWorkflowCard::_sync() {
     _bidBanner->setSpecialistStatus(json::at(record, "specialist_status"));
 
     _results->setVisible(hasContractor(record));
-    _deliverables = _mapList(json::at(record, "deliverables"));
+    _deliverables = json::mapList(json::at(record, "deliverables"));
     _resultsTitle->setCount(QString::number(_deliverables.size()));
     _deliverableRows->sync();
     _deliverableRows->column()->setVisible(!_deliverables.empty());
@@ -245,7 +245,7 @@ void EngineeringWorkflowCard::_sync() {
     if (deciding) _decision->setDeliverable(_deliverables.front());
     _decision->setVisible(deciding);
     std::optional<Json> accepted;
-    for (const Json& acceptance : _mapList(json::at(record, "acceptances"))) {
+    for (const Json& acceptance : json::mapList(json::at(record, "acceptances"))) {
         if (json::text(acceptance, "decision") == QStringLiteral("accepted")) {
             accepted = acceptance;
             break;
@@ -254,11 +254,11 @@ void EngineeringWorkflowCard::_sync() {
     if (accepted) _act->setAcceptance(*accepted);
     _act->setVisible(accepted.has_value());
     _dispute->setDispute(json::at(record, "dispute"), permitted(record, "can_open_dispute"));
-    _reviews = _mapList(json::at(record, "reviews"));
+    _reviews = json::mapList(json::at(record, "reviews"));
     _reviewRows->sync();
     _reviewRows->column()->setVisible(!_reviews.empty());
     _reviewButton->setVisible(permitted(record, "can_review_project"));
-    const JsonList activity = _mapList(json::at(record, "activity"));
+    const JsonList activity = json::mapList(json::at(record, "activity"));
     _activity->setEntries(activity);
     _activity->setVisible(!activity.empty());
 }

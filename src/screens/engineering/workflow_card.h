@@ -20,10 +20,10 @@
 namespace torvan {
 
 class AppController;
-class EmptyState;
 
 namespace common {
 class ActionRunner;
+class EmptyState;
 class DialogForm;
 class ScreenLoad;
 class SectionHeader;
@@ -72,13 +72,13 @@ public:
     WorkflowControls* controls() const { return _controls; }
     common::SectionHeader* bidsTitle() const { return _bidsTitle; }
     QList<BidTile*> bidTiles() const;
-    EmptyState* noBids() const { return _noBids; }
+    common::EmptyState* noBids() const { return _noBids; }
     BidForm* bidForm() const { return _bidForm; }
     BidAccessBanner* bidBanner() const { return _bidBanner; }
     QWidget* results() const { return _results; }
     common::SectionHeader* resultsTitle() const { return _resultsTitle; }
     QList<DeliverableTile*> deliverableTiles() const;
-    EmptyState* noDeliverables() const { return _noDeliverables; }
+    common::EmptyState* noDeliverables() const { return _noDeliverables; }
     UploadActions* uploadActions() const { return _upload; }
     AcceptanceActions* decision() const { return _decision; }
     AcceptanceAct* act() const { return _act; }
@@ -132,13 +132,13 @@ private:
     WorkflowControls* _controls = nullptr;
     common::SectionHeader* _bidsTitle = nullptr;
     kit::KeyedList<BidTile, Json>* _bidRows = nullptr;
-    EmptyState* _noBids = nullptr;
+    common::EmptyState* _noBids = nullptr;
     BidForm* _bidForm = nullptr;
     BidAccessBanner* _bidBanner = nullptr;
     QWidget* _results = nullptr;
     common::SectionHeader* _resultsTitle = nullptr;
     kit::KeyedList<DeliverableTile, Json>* _deliverableRows = nullptr;
-    EmptyState* _noDeliverables = nullptr;
+    common::EmptyState* _noDeliverables = nullptr;
     UploadActions* _upload = nullptr;
     AcceptanceActions* _decision = nullptr;
     AcceptanceAct* _act = nullptr;

@@ -42,8 +42,8 @@ void WorkflowControls::setWorkflow(const Json& workflow, bool customer) {
 }
 
 void WorkflowControls::_showCodes() {
-    _stage->setCode(_stageCode, _stageLabel(_stageCode));
-    _escrow->setCode(_escrowCode, _escrowLabel(_escrowCode));
+    _stage->setCode(_stageCode, stageLabel(_stageCode));
+    _escrow->setCode(_escrowCode, escrowLabel(_escrowCode));
 }
 
 }  // namespace torvan::engineering

@@ -38,7 +38,7 @@ void WorkflowHeader::setWorkflow(const Json& workflow) {
                                         : QStringLiteral("Исполнитель: ") + name);
     const bool dispute = stageOf(workflow) == QStringLiteral("dispute");
     _chip->setIconName(dispute ? QStringLiteral("balance") : QStringLiteral("shield"));
-    _chip->setText(dispute ? QStringLiteral("Открыт спор") : _escrowLabel(escrowOf(workflow)));
+    _chip->setText(dispute ? QStringLiteral("Открыт спор") : escrowLabel(escrowOf(workflow)));
     _chip->updateGeometry();
 }
 
@@ -55,7 +55,7 @@ StageProgress::StageProgress(QWidget* parent) : QWidget(parent) {
         auto* line = new QHBoxLayout;
         line->setSpacing(10);
         Row row{new kit::IconView(QStringLiteral("radio_button_unchecked"), 20, this),
-                new kit::Label(_stageLabel(stage), kit::TextRole::BodyMedium, this)};
+                new kit::Label(stageLabel(stage), kit::TextRole::BodyMedium, this)};
         line->addWidget(row.icon);
         line->addWidget(row.label, 1);
         column->addLayout(line);

@@ -16,9 +16,7 @@ QString labelIn(const QHash<QString, QString>& table, const QString& code) {
 
 }  // namespace
 
-JsonList _mapList(const Json& value) { return json::mapList(value); }
-
-QString _stageLabel(const QString& code) {
+QString stageLabel(const QString& code) {
     static const QHash<QString, QString> labels{
         {QStringLiteral("new"), QStringLiteral("Новый")},
         {QStringLiteral("collecting_bids"), QStringLiteral("Сбор предложений")},
@@ -32,7 +30,7 @@ QString _stageLabel(const QString& code) {
     return labelIn(labels, code);
 }
 
-QString _escrowLabel(const QString& code) {
+QString escrowLabel(const QString& code) {
     static const QHash<QString, QString> labels{
         {QStringLiteral("none"), QStringLiteral("Без резервирования")},
         {QStringLiteral("invoice"), QStringLiteral("Счёт подготовлен")},
@@ -43,7 +41,7 @@ QString _escrowLabel(const QString& code) {
     return labelIn(labels, code);
 }
 
-QString _disputeStatusLabel(const QString& code) {
+QString disputeStatusLabel(const QString& code) {
     static const QHash<QString, QString> labels{
         {QStringLiteral("open"), QStringLiteral("Спор открыт")},
         {QStringLiteral("reviewing"), QStringLiteral("Спор рассматривается")},
@@ -54,7 +52,7 @@ QString _disputeStatusLabel(const QString& code) {
     return labelIn(labels, code);
 }
 
-QString _deliverableStatusLabel(const QString& code) {
+QString deliverableStatusLabel(const QString& code) {
     static const QHash<QString, QString> labels{
         {QStringLiteral("submitted"), QStringLiteral("На приёмке")},
         {QStringLiteral("accepted"), QStringLiteral("Принято")},
@@ -95,7 +93,7 @@ QList<common::Choice> stageChoices(bool customer, const QString& stage) {
         }
     }
     QList<common::Choice> choices;
-    for (const QString& code : codes) choices.append({code, _stageLabel(code)});
+    for (const QString& code : codes) choices.append({code, stageLabel(code)});
     return choices;
 }
 
@@ -103,7 +101,7 @@ QList<common::Choice> escrowChoices() {
     QList<common::Choice> choices;
     for (const char* code : {"none", "invoice", "reserved", "released", "refunded"}) {
         const QString text = QString::fromLatin1(code);
-        choices.append({text, _escrowLabel(text)});
+        choices.append({text, escrowLabel(text)});
     }
     return choices;
 }

@@ -14,14 +14,11 @@
 
 namespace torvan::engineering {
 
-// A list of the record: its object elements in order; anything else gives none.
-JsonList _mapList(const Json& value);
-
 // Code to label; a code missing from the table is shown as it came.
-QString _stageLabel(const QString& code);
-QString _escrowLabel(const QString& code);
-QString _disputeStatusLabel(const QString& code);
-QString _deliverableStatusLabel(const QString& code);
+QString stageLabel(const QString& code);
+QString escrowLabel(const QString& code);
+QString disputeStatusLabel(const QString& code);
+QString deliverableStatusLabel(const QString& code);
 
 // A flag of the record's "permissions": set only when it is the boolean true.
 bool permitted(const Json& workflow, std::string_view flag);

@@ -79,7 +79,7 @@ void WorkflowCardTest::failedLoadShowsWhy() {
     t.rig.script.answer("GET", "/api/orders/7/workflow", FakeAnswer::json(body, status));
     t.open();
     QCOMPARE(t.card->states()->state(), kit::LoadStateView::State::Error);
-    auto* failed = findNamed<EmptyState>(t.card, "workflow-failed");
+    auto* failed = findNamed<common::EmptyState>(t.card, "workflow-failed");
     QVERIFY(failed && failed->isVisible());
     QCOMPARE(failed->title(), QStringLiteral("Этапы заказа недоступны"));
     QCOMPARE(failed->message().value_or(QString()), message);

@@ -70,7 +70,7 @@ void WorkflowValuesTest::stageChoicesPerSide() {
     QFETCH(QStringList, labels);
     QStringList shown;
     for (const common::Choice& choice : stageChoices(customer, stage)) {
-        QCOMPARE(_stageLabel(choice.code), choice.label);
+        QCOMPARE(stageLabel(choice.code), choice.label);
         shown << choice.label;
     }
     QCOMPARE(shown, labels);
