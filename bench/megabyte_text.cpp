@@ -1,0 +1,134 @@
+// Every family's page with a service text of 1,000,000 characters in its rows
+// (the answers of fuzz/entries/family_pages): from pushing the page until its
+// rows show the text and are painted, the longest turn of the event loop (the
+// answer handled, the rows built, a frame painted). One frame is 16 ms; the
+// counter "frames" is that turn as a fraction of a frame.
+#include "family_pages.h"
+#include "stub_server.h"
+#include "widget_bench_main.h"
+#include "core/app_controller.h"
+#include "core/preferences.h"
+#include "core/secure_store.h"
+#include "widgets/nav/navigator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+using torvan::AppController;
+using torvan::Json;
+using torvan::bench::StubAnswer;
+using torvan::bench::StubRequest;
+using torvan::bench::StubServer;
+using torvan::fuzz::FamilyPage;
+
+namespace {
+
+constexpr double kFrameNs = 16e6;
+const QString kHead = QStringLiteral("Мегабайт-начало ");
+
+std::string megabyteText() {
+    QString text = kHead;
+    const QString filler = QStringLiteral("Шов С-1, корень TIG, заполнение MMA. ");
+    while (text.size() < 1'000'000) text += filler;
+    text.truncate(1'000'000);
+    return text.toStdString();
+}
+
+int labelsWithText(QWidget* root) {
+    int count = 0;
+    for (const QLabel* label : root->findChildren<QLabel*>()) count += label->text().startsWith(kHead);
+    return count;
+}
+
+struct Rig {
+    explicit Rig(const FamilyPage& family) : preferences(dir.filePath(QStringLiteral("preferences.json"))) {
+        static const std::string text = megabyteText();
+        for (const auto& answer : family.answers(text)) {
+            answers.emplace_back(answer.method + ' ' + answer.target.toUtf8(), QByteArray::fromStdString(answer.body.dump()));
+        }
+        controller = std::make_unique<AppController>(torvan::AppEnvironment{store, preferences, server.apiBaseUrl()});
+        QCoro::waitFor(controller->login(QStringLiteral("a@b.ru"), QStringLiteral("pw")));
+        for (int i = 0; i < 20 || controller->api().requestsInFlight() > 0; ++i) QApplication::processEvents();
+        controller->flushNotifications();
+    }
+    StubAnswer answer(const StubRequest& request) const {
+        if (request.target == "/api/auth/login") {
+            return {R"({"access_token":"t","user":{"id":1,"role":"admin","display_name":"Иван Петров"}})"};
+        }
+        const QByteArray key = request.method + ' ' + request.target;
+        for (const auto& [target, body] : answers) {
+            if (target == key) return {body};
+        }
+        return {R"({"items":[]})"};
+    }
+
+    std::vector<std::pair<QByteArray, QByteArray>> answers;
+    StubServer server{[this](const StubRequest& request) { return answer(request); }};
+    QTemporaryDir dir;
+    torvan::MemorySecureStore store;
+    torvan::Preferences preferences;
+    std::unique_ptr<AppController> controller;
+};
+
+// Turns the event loop, painting after each turn, until `done`; the longest turn.
+template <typename Done>
+qint64 longestTurnUntil(QWidget* window, Done done) {
+    qint64 longest = 0;
+    QElapsedTimer limit;
+    limit.start();
+    while (!done() && limit.elapsed() < 120000) {
+        QElapsedTimer turn;
+        turn.start();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window->repaint();
+        longest = std::max(longest, turn.nsecsElapsed());
+    }
+    return longest;
+}
+
+void showFamily(benchmark::State& state, const FamilyPage* family) {
+    Rig rig(*family);
+    qint64 longest = 0;
+    for (auto _ : state) {
+        torvan::Navigator navigator;
+        navigator.resize(560, 960);
+        navigator.setRoot(new QWidget);
+        navigator.show();
+        QWidget* page = family->make(*rig.controller);
+        navigator.push(page);
+        longest = longestTurnUntil(&navigator, [page] { return labelsWithText(page) > 0; });
+        if (family->open) {
+            const int before = labelsWithText(page);
+            family->open(page);
+            longest = std::max(longest, longestTurnUntil(&navigator, [page, before] {
+                                   return labelsWithText(page) > before;
+                               }));
+        }
+        state.SetIterationTime(double(longest) / 1e9);
+        state.PauseTiming();
+        while (rig.controller->api().requestsInFlight() > 0) QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = double(longest) / kFrameNs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const FamilyPage& family : torvan::fuzz::familyPages()) {
+        if (!family.answers) continue;
+        benchmark::RegisterBenchmark(("megabyte/" + family.name.toStdString()).c_str(), showFamily, &family)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    return torvan::bench::runWidgetBenchmarks(argc, argv);
+}

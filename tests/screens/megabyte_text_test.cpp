@@ -1,0 +1,105 @@
+// A service text of a megabyte in the rows of every family's screen: each
+// label that shows it holds the cut text, so laying the rows out stays quick.
+
+#include "core/app_controller_fixture.h"
+#include "core/formatting.h"
+#include "family_pages.h"
+#include "support/widget_helpers.h"
+#include "widgets/nav/navigator.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+using namespace torvan;
+using namespace torvan::test;
+
+namespace {
+
+const QString kHead = QStringLiteral("Мегабайт-начало ");
+
+// A text of 1,000,000 characters that starts with kHead.
+std::string megabyteText() {
+    QString text = kHead;
+    const QString filler = QStringLiteral("Шов С-1, корень TIG, заполнение MMA. ");
+    while (text.size() < 1'000'000) text += filler;
+    text.truncate(1'000'000);
+    return text.toStdString();
+}
+
+// Labels under `root` that show the text (from its start).
+int labelsWithText(QWidget* root) {
+    int count = 0;
+    for (const QLabel* label : root->findChildren<QLabel*>()) count += label->text().startsWith(kHead);
+    return count;
+}
+
+QStringList labelsPastTheCut(QWidget* root) {
+    QStringList long_;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->text().size() > common::kMaxShownTextLength + 1) {  // the cut ends in "…"
+            long_ << label->objectName() + u'/' + QString::fromLatin1(label->metaObject()->className()) + u' ' +
+                         QString::number(label->text().size());
+        }
+    }
+    return long_;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(const fuzz::FamilyPage*)
+
+class MegabyteTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qRegisterMetaType<Json>(); }
+    void rowsHoldTheCutText_data();
+    void rowsHoldTheCutText();
+};
+
+void MegabyteTextTest::rowsHoldTheCutText_data() {
+    QTest::addColumn<const fuzz::FamilyPage*>("family");
+    for (const fuzz::FamilyPage& family : fuzz::familyPages()) {
+        if (family.answers) QTest::newRow(qPrintable(family.name)) << &family;
+    }
+}
+
+void MegabyteTextTest::rowsHoldTheCutText() {
+    QFETCH(const fuzz::FamilyPage*, family);
+    static const std::string text = megabyteText();
+    ControllerRig rig;
+    rig.signIn(userRecord(1, "admin"));
+    const QList<fuzz::ServedAnswer> answers = family->answers(text);
+    for (const fuzz::ServedAnswer& answer : answers) {
+        rig.script.answer(answer.method, answer.target, jsonAnswer(answer.body));
+    }
+
+    Navigator navigator;
+    navigator.resize(560, 960);
+    navigator.setRoot(new QWidget);
+    QWidget* page = family->make(*rig.controller);
+    navigator.push(page);
+    navigator.show();
+    // Until every scripted answer was taken and handled; generous, as the
+    // uncut text takes seconds to lay out, and the check below is what fails then.
+    const auto served = [&rig, &answers] {
+        for (const fuzz::ServedAnswer& answer : answers) {
+            if (rig.service.requestsTo(answer.target).isEmpty()) return false;
+        }
+        return rig.onTheWire() == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(served(), 60000);
+    QApplication::processEvents();
+    if (family->open) {
+        family->open(page);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.onTheWire() == 0, 60000);
+        QApplication::processEvents();
+    }
+    QVERIFY(!navigator.grab().isNull());
+
+    const QStringList past = labelsPastTheCut(&navigator);
+    QVERIFY2(past.isEmpty(), qPrintable(past.join(u'\n')));
+}
+
+QTEST_MAIN(MegabyteTextTest)
+#include "megabyte_text_test.moc"
