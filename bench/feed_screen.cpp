@@ -99,11 +99,11 @@ BENCHMARK(notifyUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond);
 // change to the end of its emission.
 void notifyUnrelatedArea(benchmark::State& state) {
     Rig rig;
-    MainTab tab = MainTab::Feed;
+    torvan::MainTab tab = torvan::MainTab::Feed;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        tab = tab == MainTab::Feed ? MainTab::Questions : MainTab::Feed;
+        tab = tab == torvan::MainTab::Feed ? torvan::MainTab::Questions : torvan::MainTab::Feed;
         rig.controller->setNavigationIndex(tab);
         rig.controller->flushNotifications();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);

@@ -15,7 +15,7 @@ void resolve(const QString& text) {
     for (const auto mode : {QUrl::StrictMode, QUrl::TolerantMode}) {
         const QUrl uri(text, mode);
         if (!uri.isValid()) continue;
-        for (const QString& segment : app::_pathSegments(uri)) (void)app::_leadingId(segment);
+        for (const QString& segment : app::pathSegments(uri)) (void)app::leadingId(segment);
         const nav::Route route = app::resolveDeepLink(uri);
         (void)route.record;
     }

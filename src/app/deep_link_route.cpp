@@ -4,7 +4,7 @@
 
 namespace torvan::app {
 
-QStringList _pathSegments(const QUrl& uri) {
+QStringList pathSegments(const QUrl& uri) {
     QStringList segments;
     const QStringList raw = uri.path(QUrl::FullyEncoded).split(u'/', Qt::SkipEmptyParts);
     for (const QString& segment : raw) {
@@ -14,7 +14,7 @@ QStringList _pathSegments(const QUrl& uri) {
     return segments;
 }
 
-std::optional<qint64> _leadingId(const QString& segment) {
+std::optional<qint64> leadingId(const QString& segment) {
     qint64 value = 0;
     qsizetype digits = 0;
     for (const QChar c : segment) {
@@ -31,14 +31,14 @@ std::optional<qint64> _leadingId(const QString& segment) {
 namespace {
 
 std::optional<qint64> publicationId(const QStringList& s) {
-    if (s.size() >= 2 && s[0] == u"p") return _leadingId(s[1]);
+    if (s.size() >= 2 && s[0] == u"p") return leadingId(s[1]);
     if (s.size() >= 2 && (s[0] == u"questions" || s[0] == u"news" || s[0] == u"information" ||
                           s[0] == u"events")) {
-        return _leadingId(s[1]);
+        return leadingId(s[1]);
     }
     if (s.size() >= 3 && (s[0] == u"jobs" || (s[0] == u"engineering" && s[1] == u"orders") ||
                           (s[0] == u"market" && s[1] == u"listings"))) {
-        return _leadingId(s[2]);
+        return leadingId(s[2]);
     }
     return std::nullopt;
 }
@@ -61,7 +61,7 @@ nav::Route section(const QStringList& s) {
     } else if (first == u"market") {
         target.kind = Kind::Market;
     } else if (first == u"companies") {
-        const auto id = s.size() >= 2 ? _leadingId(s[1]) : std::nullopt;
+        const auto id = s.size() >= 2 ? leadingId(s[1]) : std::nullopt;
         if (id) {
             target.kind = Kind::Company;
             target.id = *id;
@@ -100,7 +100,7 @@ nav::Route section(const QStringList& s) {
 }  // namespace
 
 nav::Route resolveDeepLink(const QUrl& uri) {
-    const QStringList segments = _pathSegments(uri);
+    const QStringList segments = pathSegments(uri);
     if (segments.isEmpty()) return nav::Route::to(nav::Route::Kind::Root);
     if (const auto id = publicationId(segments)) {
         return nav::Route::publicationById(*id);

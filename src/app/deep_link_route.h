@@ -12,11 +12,11 @@
 namespace torvan::app {
 
 // The path's segments, each percent-decoded, empty ones dropped.
-QStringList _pathSegments(const QUrl& uri);
+QStringList pathSegments(const QUrl& uri);
 
 // The number formed by the digits 0-9 at the start of `segment`; none when it
 // does not start with a digit or does not fit a 64-bit signed integer.
-std::optional<qint64> _leadingId(const QString& segment);
+std::optional<qint64> leadingId(const QString& segment);
 
 nav::Route resolveDeepLink(const QUrl& uri);
 

@@ -16,7 +16,9 @@ namespace torvan {
 
 class AppController;
 class AppScope;
+namespace common {
 class EmptyState;
+}
 
 namespace kit {
 class AppBar;

@@ -11,8 +11,8 @@ namespace {
 
 const QString kPendingMessage = QStringLiteral("Этот раздел появится в одном из следующих обновлений.");
 
-EmptyState* placeholder(const QString& icon) {
-    auto* state = new EmptyState(icon, nav::kPendingSectionTitle, kPendingMessage);
+common::EmptyState* placeholder(const QString& icon) {
+    auto* state = new common::EmptyState(icon, nav::kPendingSectionTitle, kPendingMessage);
     state->setObjectName(QStringLiteral("pending-section"));
     return state;
 }

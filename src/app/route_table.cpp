@@ -92,7 +92,7 @@ void installRouteTable(Navigator& navigator, AppController& controller) {
     navigator.setPageFactory([&controller](const nav::Route& route) { return makePage(controller, route); });
 }
 
-QWidget* _deepLinkScreen(AppController& controller, const QUrl& uri) {
+QWidget* deepLinkScreen(AppController& controller, const QUrl& uri) {
     return makePage(controller, resolveDeepLink(uri));
 }
 

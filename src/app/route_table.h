@@ -26,7 +26,7 @@ QWidget* makeTabView(AppController& controller, MainTab tab, QWidget* parent);
 void installRouteTable(Navigator& navigator, AppController& controller);
 
 // The page for `uri`: a publication's loading page, a section's screen or the search.
-QWidget* _deepLinkScreen(AppController& controller, const QUrl& uri);
+QWidget* deepLinkScreen(AppController& controller, const QUrl& uri);
 
 }  // namespace app
 }  // namespace torvan

@@ -37,7 +37,7 @@ QWidget* TorvanApp::generateRoute(const QString& name) {
     if (!uri.isValid()) return nullptr;
     const QString path = uri.path();
     if (path.isEmpty() || path == QStringLiteral("/")) return nullptr;
-    return app::_deepLinkScreen(_controller, uri);
+    return app::deepLinkScreen(_controller, uri);
 }
 
 bool TorvanApp::openRoute(const QString& name) {

@@ -3,6 +3,9 @@
 
 #include "core/app_controller.h"
 
+#include "core/async.h"
+#include "core/reload_after_change.h"
+
 namespace torvan {
 
 namespace {
@@ -120,7 +123,25 @@ QCoro::Task<> AppController::deleteWeldingProjectMember(qint64 projectId, qint64
 
 QCoro::Task<> AppController::removeWeldingProjectMember(qint64 projectId, qint64 memberId) {
     co_await deleteWeldingProjectMember(projectId, memberId);
-    co_await loadWeldingProject(projectId);
+    // The member is gone from the held project even when the reload fails.
+    for (Json& project : _projects.items) {
+        if (json::optionalInteger(project, "id") != projectId) continue;
+        Json& members = project["members"];
+        if (!members.is_array()) break;
+        for (auto it = members.begin(); it != members.end();) {
+            if (json::optionalInteger(*it, "user_id", true) == memberId) {
+                it = members.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        async::spawn(this, _saveWeldingWorkspaceCache());
+        _notify(Area::Projects);
+        break;
+    }
+    // The removal is done; a failed reload comes out as ReloadError.
+    auto reloading = reloadAfterChange(async::discard(loadWeldingProject(projectId)));
+    co_await std::move(reloading);
 }
 
 QCoro::Task<Json> AppController::rotateWeldingProjectLink(qint64 projectId) {

@@ -16,6 +16,13 @@ QString recordPath(qint64 id) {
     return QStringLiteral("/welding-records/") + QString::number(id);
 }
 
+// The record under "item"; one without its id cannot be shown for editing.
+Json storedRecord(const Json& answer) {
+    const Json& item = json::at(answer, "item");
+    if (!json::isNumber(item, "id")) throw ApiException::malformed();
+    return item;
+}
+
 }  // namespace
 
 QCoro::Task<> AppController::loadWeldingRecords(QString kind, QString search) {
@@ -69,7 +76,7 @@ QCoro::Task<> AppController::_fetchWelderDashboard(quint64 generation) {
 
 QCoro::Task<Json> AppController::loadWeldingRecord(qint64 id) {
     const Json answer = co_await _api.getJson(recordPath(id));
-    co_return json::object(answer, "item");
+    co_return storedRecord(answer);
 }
 
 QCoro::Task<Json> AppController::saveWeldingRecord(Json body, QStringList media,

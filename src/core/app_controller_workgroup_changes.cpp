@@ -5,6 +5,7 @@
 #include "core/app_controller.h"
 
 #include "core/async.h"
+#include "core/reload_after_change.h"
 
 namespace torvan {
 
@@ -42,7 +43,9 @@ QCoro::Task<> AppController::_reloadAfterIssuing(qint64 groupId) {
 
 QCoro::Task<> AppController::createWorkgroup(Json body) {
     const Json answer = co_await _api.postJson(QStringLiteral("/workgroups"), std::move(body));
-    co_await loadWorkgroups(answerGroupId(answer));
+    // The group exists; a failed reload comes out as ReloadError.
+    auto reloading = reloadAfterChange(loadWorkgroups(answerGroupId(answer)));
+    co_await std::move(reloading);
 }
 
 QCoro::Task<> AppController::updateWorkgroup(qint64 groupId, Json body) {
@@ -54,7 +57,8 @@ QCoro::Task<> AppController::joinWorkgroup(QString code) {
     Json body = Json::object();
     body["code"] = json::toStd(code.trimmed());
     const Json answer = co_await _api.postJson(QStringLiteral("/workgroups/join"), std::move(body));
-    co_await loadWorkgroups(answerGroupId(answer));
+    auto reloading = reloadAfterChange(loadWorkgroups(answerGroupId(answer)));
+    co_await std::move(reloading);
 }
 
 QCoro::Task<> AppController::leaveWorkgroup(qint64 groupId) {
@@ -93,6 +97,10 @@ QCoro::Task<Json> AppController::createWorkgroupJoinCode(qint64 groupId, Json bo
     Json answer =
         co_await _api.postJson(groupPath(groupId) + QStringLiteral("/join-codes"), std::move(body));
     co_await _reloadAfterIssuing(groupId);
+    // The code is shown only in this answer: without it there is nothing to hand on.
+    if (json::displayText(json::at(answer, "join_code"), "code").trimmed().isEmpty()) {
+        throw ApiException::malformed();
+    }
     co_return answer;
 }
 
@@ -116,7 +124,8 @@ QCoro::Task<> AppController::removeWorkgroupMember(qint64 groupId, qint64 member
 
 QCoro::Task<> AppController::createWorkgroupTask(qint64 groupId, Json body) {
     co_await _api.postJson(groupPath(groupId) + QStringLiteral("/tasks"), std::move(body));
-    co_await _reloadWorkgroupsAndDashboard(groupId);
+    auto reloading = reloadAfterChange(_reloadWorkgroupsAndDashboard(groupId));
+    co_await std::move(reloading);
 }
 
 QCoro::Task<> AppController::updateWorkgroupTaskStatus(qint64 groupId, qint64 taskId,

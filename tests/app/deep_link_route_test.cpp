@@ -95,7 +95,7 @@ void DeepLinkRouteTest::leadingId_data() {
 void DeepLinkRouteTest::leadingId() {
     QFETCH(QString, segment);
     QFETCH(qint64, id);
-    QCOMPARE(app::_leadingId(segment).value_or(-1), id);
+    QCOMPARE(app::leadingId(segment).value_or(-1), id);
 }
 
 QTEST_GUILESS_MAIN(DeepLinkRouteTest)

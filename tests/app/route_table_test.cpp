@@ -124,7 +124,7 @@ void RouteTableTest::pageForPath() {
     QFETCH(QString, path);
     QFETCH(QString, kind);
     ShellRig s;
-    std::unique_ptr<QWidget> page(app::_deepLinkScreen(s.controller(), QUrl(path)));
+    std::unique_ptr<QWidget> page(app::deepLinkScreen(s.controller(), QUrl(path)));
     QString shown = kindOf(page.get());
     if (kind.startsWith("QuestionsOrJobs:")) {
         QVERIFY(qobject_cast<nav::TitledPage*>(page.get()));
@@ -136,21 +136,21 @@ void RouteTableTest::pageForPath() {
 
 void RouteTableTest::marketIsForAdministrators() {
     ShellRig s;
-    std::unique_ptr<QWidget> page(app::_deepLinkScreen(s.controller(), QUrl("/market/items/15")));
+    std::unique_ptr<QWidget> page(app::deepLinkScreen(s.controller(), QUrl("/market/items/15")));
     QCOMPARE(kindOf(page.get()), QStringLiteral("FeedScreen"));
     s.rig.signIn(userRecord(7, "admin"));
-    page.reset(app::_deepLinkScreen(s.controller(), QUrl("/market")));
+    page.reset(app::deepLinkScreen(s.controller(), QUrl("/market")));
     QCOMPARE(kindOf(page.get()), QStringLiteral("MarketScreen"));
-    page.reset(app::_deepLinkScreen(s.controller(), QUrl("/market/listings/15")));
+    page.reset(app::deepLinkScreen(s.controller(), QUrl("/market/listings/15")));
     QCOMPARE(kindOf(page.get()), QStringLiteral("PublicationDeepLink:15"));
     settle(page.get());
 }
 
 void RouteTableTest::wrappedSectionsCarryTheirTitle() {
     ShellRig s;
-    std::unique_ptr<QWidget> page(app::_deepLinkScreen(s.controller(), QUrl("/jobs")));
+    std::unique_ptr<QWidget> page(app::deepLinkScreen(s.controller(), QUrl("/jobs")));
     QCOMPARE(static_cast<nav::TitledPage*>(page.get())->appBar()->title(), QStringLiteral("Вакансии"));
-    page.reset(app::_deepLinkScreen(s.controller(), QUrl("/questions")));
+    page.reset(app::deepLinkScreen(s.controller(), QUrl("/questions")));
     QCOMPARE(static_cast<nav::TitledPage*>(page.get())->appBar()->title(), QStringLiteral("Вопросы"));
 }
 

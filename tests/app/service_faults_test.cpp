@@ -191,7 +191,7 @@ void ServiceFaultsTest::questionsRefreshEndsAndKeepsTheList() {
     questions::QuestionsScreen screen(*rig.controller);
     screen.resize(520, 900);
     screen.show();
-    auto* list = findNamed<PublicationList>(&screen, "questions-list");
+    auto* list = findNamed<common::PublicationList>(&screen, "questions-list");
     QCOMPARE(titles(list->cards()), QStringList{"Чем варить алюминий?"});
 
     injectFault(rig, fault, "GET", kQuestionsTarget);

@@ -49,7 +49,7 @@ void StartRouteTest::newsRouteShowsItsCategoryWhileStartUpLoadsNews() {
     auto startUp = s.controller().initialize();
     QTRY_VERIFY(s.controller().initialized());
 
-    auto* list = page->findChild<PublicationList*>(QStringLiteral("news-list"));
+    auto* list = page->findChild<common::PublicationList*>(QStringLiteral("news-list"));
     QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), 5000);
     QCOMPARE(list->publications().size(), std::size_t(1));
     QCOMPARE(json::integer(list->publications().front(), "id"), 902);

@@ -110,8 +110,8 @@ void AppControllerWorkgroupsTest::changeSendsItsRequestAndReloads_data() {
         << "";
     QTest::newRow("join code returns the answer")
         << "joinCode" << "POST /api/workgroups/5/join-codes"
-        << dump(R"({"role":"welder","max_uses":10,"expires_in_hours":72})") << R"({"code":"K7-QX"})" << 5
-        << false << dump(R"({"code":"K7-QX"})");
+        << dump(R"({"role":"welder","max_uses":10,"expires_in_hours":72})") << R"({"join_code":{"code":"K7-QX"}})"
+        << 5 << false << dump(R"({"join_code":{"code":"K7-QX"}})");
     QTest::newRow("revoke join code") << "revokeJoinCode" << "DELETE /api/workgroups/5/join-codes/4" << ""
                                       << "{}" << 5 << false << "";
     QTest::newRow("member role") << "memberRole" << "PATCH /api/workgroups/5/members/12"

@@ -122,7 +122,7 @@ struct Shown {
                 rig.script.answer("GET", "/api/questions/5/answers",
                                   jsonAnswer(Json{{"message", markup.toStdString()}}, 503));
                 openPage(questionRecord());
-                scope = findNamed<torvan::EmptyState>(page, QStringLiteral("discussion-error"));
+                scope = findNamed<torvan::common::EmptyState>(page, QStringLiteral("discussion-error"));
                 break;
             }
             case AdvertisingCard: {

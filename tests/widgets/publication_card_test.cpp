@@ -28,7 +28,7 @@
 
 #include <memory>
 
-using torvan::EmptyState;
+using torvan::common::EmptyState;
 using torvan::Json;
 using torvan::NetworkImage;
 using torvan::PublicationCard;

@@ -59,8 +59,8 @@ QColor roleColor(const QString& role) {
 
 // --- role badge ---------------------------------------------------------------
 
-TintBadge* makeRoleBadge(const QString& role, QWidget* parent) {
-    auto* badge = new TintBadge(roleLabel(role), roleColor(role), parent);
+common::TintBadge* makeRoleBadge(const QString& role, QWidget* parent) {
+    auto* badge = new common::TintBadge(roleLabel(role), roleColor(role), parent);
     badge->setObjectName(QStringLiteral("admin-role-badge"));
     badge->setFont(kit::font(11, 800));
     badge->setPadding(8, 5);
@@ -204,7 +204,7 @@ UserCard::UserCard(const Json& user, QWidget* parent) : kit::Card(kit::Card::Var
     setObjectName(QStringLiteral("admin-user"));
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    _avatar = new LetterAvatar(40, 18, 700, this);
+    _avatar = new common::LetterAvatar(40, 18, 700, this);
     _avatar->setFillColor(QColor::fromRgba(brand::kDarkGrey));
     row->addWidget(_avatar, 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;

@@ -11,8 +11,10 @@ class QHBoxLayout;
 
 namespace torvan {
 
+namespace common {
 class LetterAvatar;
 class TintBadge;
+}
 
 namespace kit {
 class Button;
@@ -27,7 +29,7 @@ QString roleLabel(const QString& role);
 QColor roleColor(const QString& role);
 
 // A member's role as a tinted mark: 11 px text, 8 by 5 px around it.
-TintBadge* makeRoleBadge(const QString& role, QWidget* parent);
+common::TintBadge* makeRoleBadge(const QString& role, QWidget* parent);
 
 // A counter: its icon beside the value above the label.
 class StatCard : public kit::Card {
@@ -105,14 +107,14 @@ public:
     void setUser(const Json& user);
     QString name() const;
     QString letter() const;
-    TintBadge* badge() const { return _badge; }
+    common::TintBadge* badge() const { return _badge; }
 
 private:
-    LetterAvatar* _avatar;
+    common::LetterAvatar* _avatar;
     kit::Label* _name;
     kit::Label* _email;
     kit::Label* _city;
-    TintBadge* _badge = nullptr;
+    common::TintBadge* _badge = nullptr;
     QHBoxLayout* _rowLayout = nullptr;
 };
 

@@ -106,7 +106,7 @@ AdminScreen::AdminScreen(AppController& controller, QWidget* parent)
     _load->setErrorView([](const ApiException& failure) {
         // A refusal of the service is "no access"; anything else failed to load.
         const bool refused = failure.statusCode == 401 || failure.statusCode == 403;
-        auto* placeholder = new EmptyState(refused ? QStringLiteral("lock") : QStringLiteral("cloud_off"),
+        auto* placeholder = new common::EmptyState(refused ? QStringLiteral("lock") : QStringLiteral("cloud_off"),
                                            refused ? QStringLiteral("Нет доступа")
                                                    : QStringLiteral("Не удалось загрузить данные"),
                                            failure.message);
@@ -200,9 +200,9 @@ bool AdminScreen::loading() const { return _load->loading(); }
 
 std::optional<QString> AdminScreen::error() const { return _load->error(); }
 
-EmptyState* AdminScreen::placeholder() const {
+common::EmptyState* AdminScreen::placeholder() const {
     if (_states->state() != kit::LoadStateView::State::Error) return nullptr;
-    return qobject_cast<EmptyState*>(_states->view(kit::LoadStateView::State::Error));
+    return qobject_cast<common::EmptyState*>(_states->view(kit::LoadStateView::State::Error));
 }
 
 void AdminScreen::_buildDecisions() {

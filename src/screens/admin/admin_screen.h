@@ -21,7 +21,9 @@ class QVBoxLayout;
 namespace torvan {
 
 class AppController;
+namespace common {
 class EmptyState;
+}
 
 namespace common {
 class ActionRunner;
@@ -62,7 +64,7 @@ public:
     std::optional<QString> error() const;
     kit::LoadStateView* states() const { return _states; }
     // The placeholder of a refusal or a failed load, while one shows.
-    EmptyState* placeholder() const;
+    common::EmptyState* placeholder() const;
     kit::TextField* filterField() const { return _filter; }
     QString usersHeading() const;
     StatGrid* stats() const { return _stats; }

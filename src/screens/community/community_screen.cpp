@@ -48,7 +48,7 @@ CommunityScreen::CommunityScreen(AppController& controller, int initialTab, QWid
     _memberColumn->setSpacing(8);
     column->addWidget(_memberColumn);
     column->addStretch(1);
-    _membersEmpty = new EmptyState(QStringLiteral("people"), QStringLiteral("Участники не найдены"), std::nullopt,
+    _membersEmpty = new common::EmptyState(QStringLiteral("people"), QStringLiteral("Участники не найдены"), std::nullopt,
                                    _memberColumn);
     _membersEmpty->setObjectName(QStringLiteral("members-empty"));
     auto* scroll = kit::centredScrollArea(content, QStringLiteral("members-scroll"));

@@ -13,7 +13,9 @@ namespace torvan {
 
 class AppController;
 class CompaniesDirectory;
+namespace common {
 class EmptyState;
+}
 
 namespace kit {
 class PullToRefresh;
@@ -44,7 +46,7 @@ public:
 
     kit::TabBar* tabBar() const { return _tabs; }
     QList<MemberTile*> memberTiles() const;
-    EmptyState* membersEmptyState() const { return _membersEmpty; }
+    common::EmptyState* membersEmptyState() const { return _membersEmpty; }
     kit::PullToRefresh* membersRefreshArea() const { return _membersRefresh; }
     CompaniesDirectory* companies() const { return _companies; }
     ConversationList* conversations() const { return _conversations; }
@@ -56,7 +58,7 @@ private:
     int _initialTab;
     kit::TabBar* _tabs;
     QStackedWidget* _pages;
-    EmptyState* _membersEmpty;
+    common::EmptyState* _membersEmpty;
     kit::PullToRefresh* _membersRefresh;
     kit::RowColumn* _memberColumn;
     kit::KeyedList<MemberTile, Json>* _members;

@@ -12,7 +12,7 @@ CompaniesDirectory::CompaniesDirectory(AppController& controller, QWidget* paren
     setObjectName(QStringLiteral("companies-directory"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* state = new EmptyState(QStringLiteral("business"), nav::kPendingSectionTitle,
+    auto* state = new common::EmptyState(QStringLiteral("business"), nav::kPendingSectionTitle,
                                  QStringLiteral("Этот раздел появится в одном из следующих обновлений."), this);
     state->setObjectName(QStringLiteral("pending-section"));
     layout->addWidget(state);

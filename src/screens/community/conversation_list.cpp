@@ -33,7 +33,7 @@ ConversationRow::ConversationRow(const Json& conversation, QWidget* parent)
     row->setSpacing(16);
     contentLayout()->addLayout(row);
 
-    _avatar = new LetterAvatar(40, 18, 700, this);
+    _avatar = new common::LetterAvatar(40, 18, 700, this);
     _avatar->setThemeColors(true);
     row->addWidget(_avatar, 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
@@ -76,7 +76,7 @@ ConversationList::ConversationList(AppController& controller, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    _signedOut = new EmptyState(QStringLiteral("lock"), QStringLiteral("Войдите, чтобы открыть сообщения"),
+    _signedOut = new common::EmptyState(QStringLiteral("lock"), QStringLiteral("Войдите, чтобы открыть сообщения"),
                                 std::nullopt, this);
     _signedOut->setObjectName(QStringLiteral("conversations-signed-out"));
     layout->addWidget(_signedOut);
@@ -86,7 +86,7 @@ ConversationList::ConversationList(AppController& controller, QWidget* parent)
     connect(_states, &kit::LoadStateView::retryRequested, this,
             [&controller] { async::spawn(&controller, controller.loadConversations()); });
     layout->addWidget(_states);
-    _empty = new EmptyState(QStringLiteral("forum"), QStringLiteral("Диалогов пока нет"), std::nullopt, _states);
+    _empty = new common::EmptyState(QStringLiteral("forum"), QStringLiteral("Диалогов пока нет"), std::nullopt, _states);
     _empty->setObjectName(QStringLiteral("conversations-empty"));
     _states->setEmptyView(_empty);
 

@@ -13,8 +13,10 @@
 namespace torvan {
 
 class AppController;
+namespace common {
 class EmptyState;
 class LetterAvatar;
+}
 
 namespace kit {
 class Badge;
@@ -41,7 +43,7 @@ public:
 
 private:
     Json _conversation;
-    LetterAvatar* _avatar;
+    common::LetterAvatar* _avatar;
     kit::Label* _title;
     kit::Label* _subtitle;
     kit::Badge* _badge;
@@ -53,8 +55,8 @@ public:
     explicit ConversationList(AppController& controller, QWidget* parent = nullptr);
 
     QList<ConversationRow*> rows() const;
-    EmptyState* signedOutState() const { return _signedOut; }
-    EmptyState* emptyState() const { return _empty; }
+    common::EmptyState* signedOutState() const { return _signedOut; }
+    common::EmptyState* emptyState() const { return _empty; }
     kit::LoadStateView* states() const { return _states; }
     kit::PullToRefresh* refreshArea() const { return _refresh; }
 
@@ -62,9 +64,9 @@ private:
     void sync();
 
     AppController& _controller;
-    EmptyState* _signedOut;
+    common::EmptyState* _signedOut;
     kit::LoadStateView* _states;
-    EmptyState* _empty;
+    common::EmptyState* _empty;
     kit::PullToRefresh* _refresh;
     kit::RowColumn* _column;
     kit::KeyedList<ConversationRow, Json>* _rows;

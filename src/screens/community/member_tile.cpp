@@ -25,7 +25,7 @@ MemberTile::MemberTile(AppController& controller, const Json& member, QWidget* p
     row->setSpacing(16);
     contentLayout()->addLayout(row);
 
-    _avatar = new LetterAvatar(40, 18, 700, this);
+    _avatar = new common::LetterAvatar(40, 18, 700, this);
     row->addWidget(_avatar, 0, Qt::AlignVCenter);
 
     auto* text = new QVBoxLayout;

@@ -13,7 +13,9 @@
 namespace torvan {
 
 class AppController;
+namespace common {
 class LetterAvatar;
+}
 
 namespace kit {
 class IconButton;
@@ -38,7 +40,7 @@ private:
 
     AppController& _controller;
     Json _member;
-    LetterAvatar* _avatar;
+    common::LetterAvatar* _avatar;
     kit::Label* _name;
     kit::IconView* _verified;
     kit::Label* _subtitle;

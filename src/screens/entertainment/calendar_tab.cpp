@@ -24,6 +24,8 @@ namespace {
 constexpr int kCellRadius = 6;
 constexpr int kDot = 7;
 constexpr int kDotBottom = 6;
+// The holiday rows of a month; a longer list is not a month's.
+constexpr int kMaxMonthEvents = 100;
 
 const QStringList kWeekdays{QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"), QStringLiteral("Чт"),
                             QStringLiteral("Пт"), QStringLiteral("Сб"), QStringLiteral("Вс")};
@@ -127,8 +129,11 @@ MonthGrid::MonthGrid(QWidget* parent) : QWidget(parent) {
 void MonthGrid::setDays(int blanks, const JsonList& days) {
     qDeleteAll(_days);
     _days.clear();
-    _blanks = std::max(0, blanks);
-    for (const Json& day : days) {
+    _blanks = std::clamp(blanks, 0, 6);
+    // Six weeks hold any month: entries past them are not the month's.
+    const std::size_t shown = std::min(days.size(), std::size_t(kMaxCells - _blanks));
+    for (std::size_t i = 0; i < shown; ++i) {
+        const Json& day = days[i];
         auto* cell = new CalendarDay(day, this);
         cell->setObjectName(QStringLiteral("calendar-day-") + cell->date());
         connect(cell, &QAbstractButton::clicked, this, [this, cell] { emit dayTapped(cell->date()); });
@@ -323,7 +328,7 @@ CalendarTab::CalendarTab(QWidget* parent) : QWidget(parent) {
     _events->setContentsMargins(0, 0, 0, 0);
     _events->setSpacing(0);
     column->addWidget(_eventsBox);
-    _noEvents = new EmptyState(QStringLiteral("event"), QStringLiteral("В этом месяце событий нет"), std::nullopt, this);
+    _noEvents = new common::EmptyState(QStringLiteral("event"), QStringLiteral("В этом месяце событий нет"), std::nullopt, this);
     _noEvents->setObjectName(QStringLiteral("calendar-no-events"));
     column->addWidget(_noEvents);
     column->addStretch(1);
@@ -341,6 +346,7 @@ void CalendarTab::setData(const Json& data, QDate selected, QDate today) {
     qDeleteAll(_rows);
     _rows.clear();
     _eventRecords = maps(json::at(calendar, "events"));
+    if (_eventRecords.size() > std::size_t(kMaxMonthEvents)) _eventRecords.resize(kMaxMonthEvents);
     for (const Json& event : _eventRecords) {
         auto* row = new HolidayRow(event, today, _eventsBox);
         connect(row, &HolidayRow::clicked, this, [this, row] { emit dateSelected(row->date()); });

@@ -14,7 +14,9 @@ class QVBoxLayout;
 
 namespace torvan {
 
+namespace common {
 class EmptyState;
+}
 
 namespace kit {
 class Button;
@@ -57,6 +59,7 @@ class MonthGrid : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kGap = 5;
+    static constexpr int kMaxCells = 42;  // six weeks
     static constexpr double kAspect = 0.88;  // width over height
 
     explicit MonthGrid(QWidget* parent = nullptr);
@@ -128,7 +131,7 @@ public:
     QString disclaimer() const;
     MonthGrid* grid() const { return _grid; }
     QList<HolidayRow*> eventRows() const { return _rows; }
-    EmptyState* noEvents() const { return _noEvents; }
+    common::EmptyState* noEvents() const { return _noEvents; }
 
 signals:
     void previousMonth();
@@ -143,7 +146,7 @@ private:
     MonthGrid* _grid;
     QWidget* _eventsBox;
     QVBoxLayout* _events;
-    EmptyState* _noEvents;
+    common::EmptyState* _noEvents;
     QList<HolidayRow*> _rows;
     JsonList _eventRecords;
 };

@@ -21,8 +21,8 @@ const QString kWelder = QStringLiteral("welder");
 
 common::ChoiceField* roleField(AppController& controller, QWidget* parent) {
     const Json& catalog = controller.workgroupRoleCatalog();
-    auto* role = new common::ChoiceField(QStringLiteral("Роль"), _teamRoleItems(catalog), kWelder, parent);
-    role->setCode(kWelder, _teamRoleLabel(catalog, kWelder));
+    auto* role = new common::ChoiceField(QStringLiteral("Роль"), teamRoleItems(catalog), kWelder, parent);
+    role->setCode(kWelder, teamRoleLabel(catalog, kWelder));
     return role;
 }
 

@@ -2,6 +2,7 @@
 
 #include "screens/groups/team_values.h"
 #include "widgets/common/action_runner.h"
+#include "widgets/common/view_item.h"
 #include "widgets/kit/expandable_section.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
@@ -16,32 +17,32 @@ namespace torvan::groups {
 namespace {
 
 Json invitationItem(const Json& invitation, const Json& catalog) {
-    Json item = invitation;
+    Json item = common::viewItem(invitation);
     const QString name = json::displayText(invitation, "display_name");
     item["view_title"] = json::toStd(name.trimmed().isEmpty() ? json::displayText(invitation, "email") : name);
-    item["view_subtitle"] = json::toStd(_teamRoleLabel(catalog, json::text(invitation, "role")) +
+    item["view_subtitle"] = json::toStd(teamRoleLabel(catalog, json::text(invitation, "role")) +
                                         QStringLiteral(" · ") +
-                                        _teamAccessStatusLabel(json::displayText(invitation, "status")));
+                                        teamAccessStatusLabel(json::displayText(invitation, "status")));
     if (json::text(invitation, "status") == QLatin1String("pending")) item["view_revoke"] = "Отозвать приглашение";
     return item;
 }
 
 Json codeItem(const Json& code, const Json& catalog) {
-    Json item = code;
+    Json item = common::viewItem(code);
     item["view_title"] = json::toStd(QStringLiteral("••••-") + json::displayText(code, "hint"));
-    item["view_subtitle"] = json::toStd(_teamRoleLabel(catalog, json::text(code, "role")) + QStringLiteral(" · ") +
+    item["view_subtitle"] = json::toStd(teamRoleLabel(catalog, json::text(code, "role")) + QStringLiteral(" · ") +
                                         json::displayText(code, "use_count") + u'/' +
                                         json::displayText(code, "max_uses") + QStringLiteral(" · ") +
-                                        _teamAccessStatusLabel(json::displayText(code, "status")));
+                                        teamAccessStatusLabel(json::displayText(code, "status")));
     if (json::text(code, "status") == QLatin1String("active")) item["view_revoke"] = "Отозвать код";
     return item;
 }
 
 Json eventItem(const Json& event) {
     Json item = Json::object();
-    item["view_title"] = json::toStd(_teamEventLabel(json::displayText(event, "type")));
+    item["view_title"] = json::toStd(teamEventLabel(json::displayText(event, "type")));
     item["view_subtitle"] = json::toStd(json::displayText(event, "actor_name") + QStringLiteral(" · ") +
-                                        _teamDate(json::at(event, "created_at")));
+                                        teamDate(json::at(event, "created_at")));
     return item;
 }
 

@@ -89,7 +89,7 @@ void GroupCard::setGroup(const Json& group, const Json& catalog) {
     if (!city.isEmpty()) place += QStringLiteral(" · ") + city;
     _place->setText(place);
     _place->setVisible(!place.isEmpty());
-    _role->setText(QStringLiteral("Моя роль: ") + _teamRoleLabel(catalog, json::text(group, "my_role")));
+    _role->setText(QStringLiteral("Моя роль: ") + teamRoleLabel(catalog, json::text(group, "my_role")));
 
     const JsonList members = json::mapList(json::at(group, "members"));
     const JsonList tasks = json::mapList(json::at(group, "tasks"));
@@ -98,11 +98,11 @@ void GroupCard::setGroup(const Json& group, const Json& catalog) {
     const int blocked = teamBlockedTasks(tasks);
     _blocked->setValue(blocked, blocked > 0);
 
-    const bool tasksAllowed = _teamPermission(group, "can_manage_tasks");
-    const bool membersAllowed = _teamPermission(group, "can_manage_members");
-    const bool codesAllowed = _teamPermission(group, "can_manage_codes") &&
+    const bool tasksAllowed = teamPermission(group, "can_manage_tasks");
+    const bool membersAllowed = teamPermission(group, "can_manage_members");
+    const bool codesAllowed = teamPermission(group, "can_manage_codes") &&
                               json::text(group, "join_policy") == QLatin1String("invite_or_code");
-    const bool editAllowed = _teamPermission(group, "can_edit_group");
+    const bool editAllowed = teamPermission(group, "can_edit_group");
     _task->setVisible(tasksAllowed);
     _task->setEnabled(!members.empty());
     _invite->setVisible(membersAllowed);

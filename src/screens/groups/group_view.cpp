@@ -14,6 +14,7 @@
 #include "widgets/common/action_runner.h"
 #include "widgets/common/app_message.h"
 #include "widgets/common/empty_state.h"
+#include "widgets/common/view_item.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/keyed_list.h"
@@ -60,7 +61,7 @@ GroupView::GroupView(AppController& controller, QWidget* parent)
     _tasksColumn->setObjectName(QStringLiteral("team-tasks"));
     _tasksColumn->setSpacing(kRowGap);
     column->addWidget(_tasksColumn);
-    _tasksEmpty = new EmptyState(QStringLiteral("task_alt"), QStringLiteral("Заданий пока нет"), std::nullopt, this);
+    _tasksEmpty = new common::EmptyState(QStringLiteral("task_alt"), QStringLiteral("Заданий пока нет"), std::nullopt, this);
     _tasksEmpty->setObjectName(QStringLiteral("team-tasks-empty"));
     column->addWidget(_tasksEmpty);
 
@@ -136,24 +137,26 @@ void GroupView::setGroup(const Json& group) {
     const Json& catalog = _controller.workgroupRoleCatalog();
     const std::optional<qint64> me =
         _controller.user() ? json::optionalInteger(*_controller.user(), "id") : std::nullopt;
-    const bool updateAny = _teamPermission(group, "can_update_any_task");
-    const bool manageTasks = _teamPermission(group, "can_manage_tasks");
-    const bool manageMembers = _teamPermission(group, "can_manage_members");
+    const bool updateAny = teamPermission(group, "can_update_any_task");
+    const bool manageTasks = teamPermission(group, "can_manage_tasks");
+    const bool manageMembers = teamPermission(group, "can_manage_members");
 
     _taskItems.clear();
-    for (Json& task : json::mapList(json::at(group, "tasks"))) {
+    for (const Json& record : json::mapList(json::at(group, "tasks"))) {
+        Json task = common::viewItem(record);
         const std::optional<qint64> assignee = json::optionalInteger(task, "assigned_to");
         const bool canUpdate = updateAny || (assignee && me && *assignee == *me);
-        task["view_role_label"] = json::toStd(_teamRoleLabel(catalog, json::text(task, "assignee_role")));
+        task["view_role_label"] = json::toStd(teamRoleLabel(catalog, json::text(task, "assignee_role")));
         const Json& due = json::at(task, "due_at");
-        if (!due.is_null()) task["view_due"] = json::toStd(_teamDate(due));
+        if (!due.is_null()) task["view_due"] = json::toStd(teamDate(due));
         task["view_can_update"] = canUpdate;
         task["view_can_cancel"] = canUpdate && manageTasks;
         _taskItems.push_back(std::move(task));
     }
     _memberItems.clear();
-    for (Json& member : json::mapList(json::at(group, "members"))) {
-        member["view_role_label"] = json::toStd(_teamRoleLabel(catalog, json::text(member, "role")));
+    for (const Json& record : json::mapList(json::at(group, "members"))) {
+        Json member = common::viewItem(record);
+        member["view_role_label"] = json::toStd(teamRoleLabel(catalog, json::text(member, "role")));
         member["view_manage"] = manageMembers && json::text(member, "role") != QLatin1String("owner");
         _memberItems.push_back(std::move(member));
     }
@@ -189,7 +192,7 @@ void GroupView::_showMemberMenu(const Json& member, QWidget* anchor) {
     _menu->setAttribute(Qt::WA_DeleteOnClose);
     const qint64 groupId = json::integer(_group, "id");
     const qint64 userId = json::integer(member, "user_id");
-    for (const common::Choice& role : _teamRoleItems(_controller.workgroupRoleCatalog())) {
+    for (const common::Choice& role : teamRoleItems(_controller.workgroupRoleCatalog())) {
         QAction* action = _menu->addAction(role.label);
         _actions->addControl(action);
         connect(action, &QAction::triggered, this, [this, groupId, userId, key = role.code] {

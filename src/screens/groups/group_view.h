@@ -17,7 +17,9 @@ class QMenu;
 
 namespace torvan {
 class AppController;
+namespace common {
 class EmptyState;
+}
 
 namespace common {
 class ActionRunner;
@@ -51,7 +53,7 @@ public:
     GroupCard* card() const { return _card; }
     QList<TaskRow*> taskRows() const;
     QList<MemberRow*> memberRows() const;
-    EmptyState* tasksEmpty() const { return _tasksEmpty; }
+    common::EmptyState* tasksEmpty() const { return _tasksEmpty; }
     AccessRegisters* registers() const { return _registers; }
     kit::Button* leaveButton() const { return _leave; }
     // The menu open for a member or a task; null when none is.
@@ -73,7 +75,7 @@ private:
     JsonList _memberItems;
     GroupCard* _card;
     kit::RowColumn* _tasksColumn;
-    EmptyState* _tasksEmpty;
+    common::EmptyState* _tasksEmpty;
     kit::RowColumn* _membersColumn;
     AccessRegisters* _registers;
     kit::Button* _leave;

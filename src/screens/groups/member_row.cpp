@@ -30,7 +30,7 @@ MemberRow::MemberRow(const Json& item, QWidget* parent) : kit::Card(kit::Card::V
     setSizePolicy(policy);
     _texts.setSpacing(2);
 
-    _avatar = new LetterAvatar(kAvatar, 16, 700, this);
+    _avatar = new common::LetterAvatar(kAvatar, 16, 700, this);
     _avatar->setObjectName(QStringLiteral("team-member-avatar"));
     _avatar->setThemeColors(true);
     _menu = new kit::IconButton(QStringLiteral("more_vert"), QStringLiteral("Управление участником"),

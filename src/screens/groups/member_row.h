@@ -10,7 +10,9 @@
 #include "widgets/kit/card.h"
 
 namespace torvan {
+namespace common {
 class LetterAvatar;
+}
 namespace kit {
 class Chip;
 class IconButton;
@@ -53,7 +55,7 @@ private:
     void _place();
 
     Json _item;
-    LetterAvatar* _avatar;
+    common::LetterAvatar* _avatar;
     common::TextStack _texts;
     kit::IconButton* _menu;
     kit::Chip* _chip;

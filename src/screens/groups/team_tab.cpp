@@ -11,6 +11,7 @@
 #include "widgets/common/choice_field.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/common/page_scaffold.h"
+#include "widgets/common/view_item.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/icon_button.h"
 #include "widgets/kit/keyed_list.h"
@@ -40,7 +41,7 @@ TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_pages);
 
-    _signedOut = _pages->makeSignedOutView<EmptyState>(
+    _signedOut = _pages->makeSignedOutView<common::EmptyState>(
         QStringLiteral("team-signed-out-scroll"), QStringLiteral("groups"), QStringLiteral("Производственные группы"),
         QStringLiteral("Войдите, чтобы открыть бригады, участки и назначенные задания."));
     _signedOut->setObjectName(QStringLiteral("team-signed-out"));
@@ -81,7 +82,7 @@ TeamTab::TeamTab(AppController& controller, QWidget* parent) : QWidget(parent), 
     _selector->setObjectName(QStringLiteral("team-group-select"));
     column->addWidget(_selector);
 
-    _empty = new EmptyState(QStringLiteral("groups"), QStringLiteral("Производственных групп пока нет"), std::nullopt,
+    _empty = new common::EmptyState(QStringLiteral("groups"), QStringLiteral("Производственных групп пока нет"), std::nullopt,
                             content);
     _empty->setObjectName(QStringLiteral("team-empty"));
     column->addWidget(_empty);
@@ -145,8 +146,9 @@ void TeamTab::sync() {
 
     const Json& catalog = _controller.workgroupRoleCatalog();
     _invitationItems.clear();
-    for (Json invitation : _controller.workgroupInvitations()) {
-        invitation["view_role_label"] = json::toStd(_teamRoleLabel(catalog, json::text(invitation, "role")));
+    for (const Json& record : _controller.workgroupInvitations()) {
+        Json invitation = common::viewItem(record);
+        invitation["view_role_label"] = json::toStd(teamRoleLabel(catalog, json::text(invitation, "role")));
         _invitationItems.push_back(std::move(invitation));
     }
     _invitations->sync();

@@ -13,7 +13,9 @@
 
 namespace torvan {
 class AppController;
+namespace common {
 class EmptyState;
+}
 
 namespace common {
 class ChoiceField;
@@ -41,14 +43,14 @@ public:
     ~TeamTab() override;
 
     bool showsSignedOut() const;
-    EmptyState* signedOutView() const { return _signedOut; }
+    common::EmptyState* signedOutView() const { return _signedOut; }
     kit::IconButton* refreshButton() const { return _refreshButton; }
     kit::Button* createButton() const { return _create; }
     kit::Button* joinButton() const { return _join; }
     QList<InvitationCard*> invitationCards() const;
     // Hidden while the user has no groups.
     common::ChoiceField* groupSelector() const { return _selector; }
-    EmptyState* emptyView() const { return _empty; }
+    common::EmptyState* emptyView() const { return _empty; }
     // Hidden while no group is selected.
     GroupView* groupView() const { return _group; }
     kit::PullToRefresh* refreshArea() const { return _refresh; }
@@ -60,7 +62,7 @@ private:
 
     AppController& _controller;
     common::SignedInStack* _pages;
-    EmptyState* _signedOut;
+    common::EmptyState* _signedOut;
     kit::PullToRefresh* _refresh;
     kit::IconButton* _refreshButton;
     kit::Button* _create;
@@ -69,7 +71,7 @@ private:
     kit::KeyedList<InvitationCard, Json>* _invitations;
     JsonList _invitationItems;
     common::ChoiceField* _selector;
-    EmptyState* _empty;
+    common::EmptyState* _empty;
     GroupView* _group;
 };
 

@@ -1,6 +1,5 @@
 #include "screens/groups/team_values.h"
 
-#include "core/api_client.h"
 #include "core/external_links.h"
 #include "core/formatting.h"
 
@@ -39,14 +38,14 @@ std::optional<QString> catalogLabel(const Json& entry) {
 
 }  // namespace
 
-QString _teamRoleLabel(const Json& catalog, const QString& key) {
+QString teamRoleLabel(const Json& catalog, const QString& key) {
     if (catalog.is_object()) {
         if (auto label = catalogLabel(json::at(catalog, key.toStdString()))) return *label;
     }
     return builtInRoles().value(key, key);
 }
 
-QList<common::Choice> _teamRoleItems(const Json& catalog) {
+QList<common::Choice> teamRoleItems(const Json& catalog) {
     QList<common::Choice> items;
     if (!catalog.is_object()) return items;
     for (auto it = catalog.begin(); it != catalog.end(); ++it) {
@@ -57,18 +56,18 @@ QList<common::Choice> _teamRoleItems(const Json& catalog) {
     return items;
 }
 
-bool _teamPermission(const Json& group, std::string_view flag) {
+bool teamPermission(const Json& group, std::string_view flag) {
     return json::isTrue(json::at(group, "permissions"), flag);
 }
 
-QString _teamDate(const Json& value) { return _teamDate(value, QTimeZone::systemTimeZone()); }
+QString teamDate(const Json& value) { return teamDate(value, QTimeZone::systemTimeZone()); }
 
 // A calendar date without a time is that day in `zone`, so wherever the machine is.
-QString _teamDate(const Json& value, const QTimeZone& zone) {
+QString teamDate(const Json& value, const QTimeZone& zone) {
     return common::formatIsoDate(value, zone, QStringLiteral("dd.MM.yyyy"));
 }
 
-QString _teamAccessStatusLabel(const QString& status) {
+QString teamAccessStatusLabel(const QString& status) {
     static const QHash<QString, QString> labels = {
         {QStringLiteral("pending"), QStringLiteral("Ожидает ответа")},
         {QStringLiteral("accepted"), QStringLiteral("Принято")},
@@ -81,7 +80,7 @@ QString _teamAccessStatusLabel(const QString& status) {
     return labels.value(status, status);
 }
 
-QString _teamEventLabel(const QString& type) {
+QString teamEventLabel(const QString& type) {
     static const QHash<QString, QString> labels = {
         {QStringLiteral("group_created"), QStringLiteral("Группа создана")},
         {QStringLiteral("group_updated"), QStringLiteral("Параметры группы изменены")},
@@ -138,8 +137,11 @@ QString teamDueText(const QDateTime& local) {
 
 std::optional<QString> teamInviteLink(const Json& answer) {
     const Json& path = json::at(answer, "invite_url");
-    if (!path.is_string() || !common::siteLink(json::text(path))) return std::nullopt;
-    return ApiClient::siteOrigin() + json::text(path);
+    if (!path.is_string()) return std::nullopt;
+    // Encoded: a line break or a blank in the path cannot make a second link.
+    const std::optional<QUrl> link = common::siteLink(json::text(path));
+    if (!link) return std::nullopt;
+    return link->toString(QUrl::FullyEncoded);
 }
 
 int teamOpenTasks(const JsonList& tasks) {

@@ -19,22 +19,22 @@ namespace torvan::groups {
 
 // The catalogue entry's "label" when the entry is a map with one; else the
 // built-in label of the key; else the key itself.
-QString _teamRoleLabel(const Json& catalog, const QString& key);
+QString teamRoleLabel(const Json& catalog, const QString& key);
 
 // One choice per catalogue entry in its order, "owner" left out; the text is
 // the entry's "label" or the key (no built-in labels).
-QList<common::Choice> _teamRoleItems(const Json& catalog);
+QList<common::Choice> teamRoleItems(const Json& catalog);
 
 // True only when the group's "permissions" is a map whose `flag` is the boolean true.
-bool _teamPermission(const Json& group, std::string_view flag);
+bool teamPermission(const Json& group, std::string_view flag);
 
 // An ISO 8601 date or date-time as dd.MM.yyyy in local time (or in `zone`);
 // any other value's text as it came, a missing one as "".
-QString _teamDate(const Json& value);
-QString _teamDate(const Json& value, const QTimeZone& zone);
+QString teamDate(const Json& value);
+QString teamDate(const Json& value, const QTimeZone& zone);
 
-QString _teamAccessStatusLabel(const QString& status);
-QString _teamEventLabel(const QString& type);
+QString teamAccessStatusLabel(const QString& status);
+QString teamEventLabel(const QString& type);
 
 // The states a task's menu offers, and the priorities of a new task, in order.
 QList<common::Choice> teamTaskStates();

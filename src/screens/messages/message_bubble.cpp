@@ -134,6 +134,7 @@ MessageBubble::MessageBubble(const Json& message, bool own, QWidget* parent) : Q
     const Json& attachments = json::at(message, "attachments");
     if (attachments.is_array()) {
         for (const Json& attachment : attachments) {
+            if (_attachments.size() == kMaxAttachmentViews) break;
             if (!attachment.is_object()) continue;
             QWidget* view = attachmentView(attachment, this);
             _attachments.append(view);

@@ -2,8 +2,8 @@
 // One message of a chat as a full-width row: the bubble stands at the right
 // on the primary container colour for the user's own message, at the left on
 // the highest surface container otherwise; at most 320 px wide, corners of 8.
-// Inside, top to bottom: each attachment object, then the body when it is
-// not empty.
+// Inside, top to bottom: each attachment object (kMaxAttachmentViews at
+// most), then the body when it is not empty.
 
 #include "core/json.h"
 #include "widgets/kit/label.h"
@@ -17,6 +17,9 @@ class NetworkImage;
 namespace messages {
 
 inline constexpr int kBubbleMaxWidth = 320;
+// The attachments a bubble shows, the first ones in order: each picture is a
+// widget with a fetch of its own, and a message of this chat carries one.
+inline constexpr int kMaxAttachmentViews = 10;
 
 // A picture attachment at 220 × 160, cropped to fill; a 220 × 90 box with a
 // broken-picture icon when it cannot be loaded.

@@ -48,7 +48,7 @@ MessagesScreen::MessagesScreen(AppController& controller, qint64 conversationId,
     _states->setFillsSpace(true);
     connect(_states, &kit::LoadStateView::retryRequested, this, [this] { _load(); });
     layout->addWidget(_states, 1);
-    _empty = new EmptyState(QStringLiteral("forum"), QStringLiteral("Начните диалог"), std::nullopt, _states);
+    _empty = new common::EmptyState(QStringLiteral("forum"), QStringLiteral("Начните диалог"), std::nullopt, _states);
     _empty->setObjectName(QStringLiteral("messages-empty"));
     _states->setEmptyView(_empty);
 
@@ -134,8 +134,11 @@ bool MessagesScreen::isUploading() const { return _uploading->busy(); }
 const JsonList& MessagesScreen::_messages() const { return _controller.messagesState(_conversationId).items; }
 
 bool MessagesScreen::_isOwn(const Json& message) const {
+    // Only real ids compare: a message and a user both without one are not a match.
     const auto& user = _controller.user();
-    return user && json::integer(message, "sender_id") == json::integer(*user, "id");
+    if (!user) return false;
+    const std::optional<qint64> sender = json::optionalInteger(message, "sender_id");
+    return sender && sender == json::optionalInteger(*user, "id");
 }
 
 void MessagesScreen::sync() {

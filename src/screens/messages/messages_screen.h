@@ -16,7 +16,9 @@ class QScrollArea;
 namespace torvan {
 
 class AppController;
+namespace common {
 class EmptyState;
+}
 
 namespace common {
 class ActionRunner;
@@ -49,7 +51,7 @@ public:
     // The rows built so far, oldest first.
     QList<MessageRow*> rows() const;
     bool isBuilding() const;
-    EmptyState* emptyState() const { return _empty; }
+    common::EmptyState* emptyState() const { return _empty; }
     kit::LoadStateView* states() const { return _states; }
     QScrollArea* scrollArea() const { return _scroll; }
     kit::TextField* input() const { return _input; }
@@ -76,7 +78,7 @@ private:
     qint64 _conversationId;
     common::PhotoPicker _picker = common::PhotoPicker::system({kChatPhotoSide, kChatPhotoSide, kChatPhotoQuality}, false);
     kit::LoadStateView* _states;
-    EmptyState* _empty;
+    common::EmptyState* _empty;
     QScrollArea* _scroll;
     kit::RowColumn* _column;
     kit::KeyedList<MessageRow, Json>* _rows;

@@ -49,9 +49,9 @@ NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* par
     auto* shownColumn = new QVBoxLayout(shown);
     shownColumn->setContentsMargins(0, 0, 0, 0);
     shownColumn->setSpacing(10);
-    _list = new PublicationList(shown);
+    _list = new common::PublicationList(shown);
     _list->setObjectName(QStringLiteral("news-list"));
-    connect(_list, &PublicationList::opened, this, [this](const Json& publication) {
+    connect(_list, &common::PublicationList::opened, this, [this](const Json& publication) {
         nav::open(this, nav::Route::publication(publication));
     });
     shownColumn->addWidget(_list);
@@ -70,7 +70,7 @@ NewsScreen::NewsScreen(AppController& controller, QString category, QWidget* par
     shownColumn->addWidget(_moreRow);
     _states->setContent(shown);
 
-    _empty = new EmptyState(emptyIcon(_category), QStringLiteral("Материалов пока нет"), std::nullopt, content);
+    _empty = new common::EmptyState(emptyIcon(_category), QStringLiteral("Материалов пока нет"), std::nullopt, content);
     _empty->setObjectName(QStringLiteral("news-empty"));
     _states->setEmptyView(_empty);
 

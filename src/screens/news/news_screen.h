@@ -16,8 +16,10 @@ class QWidget;
 namespace torvan {
 
 class AppController;
+namespace common {
 class EmptyState;
 class PublicationList;
+}
 
 namespace kit {
 class Button;
@@ -34,9 +36,9 @@ public:
 
     QString category() const { return _category; }
 
-    PublicationList* list() const { return _list; }
+    common::PublicationList* list() const { return _list; }
     kit::Button* loadMoreButton() const { return _more; }
-    EmptyState* emptyState() const { return _empty; }
+    common::EmptyState* emptyState() const { return _empty; }
     QWidget* loadingState() const;
     kit::LoadStateView* states() const { return _states; }
     kit::PullToRefresh* refreshArea() const { return _refresh; }
@@ -58,11 +60,11 @@ private:
     QString _category;
     bool _shownBefore = false;
     bool _reloadQueued = false;
-    PublicationList* _list = nullptr;
+    common::PublicationList* _list = nullptr;
     kit::LoadStateView* _states = nullptr;
     QWidget* _moreRow = nullptr;
     kit::Button* _more = nullptr;
-    EmptyState* _empty = nullptr;
+    common::EmptyState* _empty = nullptr;
     kit::PullToRefresh* _refresh = nullptr;
 };
 

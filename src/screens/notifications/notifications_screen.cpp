@@ -61,7 +61,7 @@ NotificationsScreen::NotificationsScreen(AppController& controller, QWidget* par
     _column->setObjectName(QStringLiteral("notifications-list"));
     _column->setSpacing(kCardGap);
     _states->setContent(_column);
-    auto* empty = new EmptyState(QStringLiteral("notifications_none"), QStringLiteral("Новых уведомлений нет"));
+    auto* empty = new common::EmptyState(QStringLiteral("notifications_none"), QStringLiteral("Новых уведомлений нет"));
     empty->setObjectName(QStringLiteral("notifications-empty"));
     _states->setEmptyView(empty);
 

@@ -72,12 +72,12 @@ AuditPanel::AuditPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void AuditPanel::setAudit(const Json& value) {
-    const Json audit = _map(value);
-    _verified = _flag(json::at(audit, "verified"));
+    const Json audit = json::object(value);
+    _verified = json::isTrue(json::at(audit, "verified"));
     _verdict->setText(_verified ? QStringLiteral("История подтверждена хеш-цепочкой")
                                 : QStringLiteral("Целостность истории не подтверждена"));
 
-    JsonList events = _maps(json::at(audit, "events"));
+    JsonList events = json::mapList(json::at(audit, "events"));
     if (events.size() > std::size_t(kShownEvents)) events.resize(std::size_t(kShownEvents));
     if (events != _shownEvents) {
         _shownEvents = events;
@@ -88,9 +88,9 @@ void AuditPanel::setAudit(const Json& value) {
         }
         if (!events.empty()) _eventLayout->addWidget(new Divider(_eventBox));
         for (const Json& event : events) {
-            const QString label = _eventLabel(_text(json::at(event, "type")));
-            const QString line = _text(json::at(event, "actor_name")) + QStringLiteral(" · ")
-                                 + _shortDate(json::at(event, "created_at"));
+            const QString label = eventLabel(json::displayText(json::at(event, "type")));
+            const QString line = json::displayText(json::at(event, "actor_name")) + QStringLiteral(" · ")
+                                 + shortDate(json::at(event, "created_at"));
             _eventTexts.append(label + u'|' + line);
             auto* row = new QWidget(_eventBox);
             auto* layout = new QHBoxLayout(row);
@@ -117,7 +117,7 @@ void AuditPanel::setAudit(const Json& value) {
     }
     _eventBox->setVisible(!_shownEvents.empty());
 
-    const QString head = _text(json::at(audit, "head_hash"));
+    const QString head = json::displayText(json::at(audit, "head_hash"));
     _hash = head.isEmpty() ? QString() : QStringLiteral("SHA-256: ") + head;
     _hashLabel->setText(_hash);
     _hashLabel->setVisible(!_hash.isEmpty());

@@ -22,7 +22,7 @@ namespace {
 
 QCoro::Task<> create(AppController& controller, Json body, std::function<void(qint64)> created) {
     const Json project = co_await controller.createWeldingProject(std::move(body));
-    if (created) created(_integer(json::at(project, "id")));
+    if (created) created(json::intValue(json::at(project, "id"), 0));
 }
 
 }  // namespace

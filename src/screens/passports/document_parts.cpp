@@ -24,11 +24,11 @@
 
 namespace torvan::passports {
 
-QString _documentSubtitle(const Json& document) {
-    QStringList parts{_documentTypeLabel(_text(json::at(document, "type")))};
-    const QString number = _text(json::at(document, "reference_number"));
+QString documentSubtitle(const Json& document) {
+    QStringList parts{documentTypeLabel(json::displayText(json::at(document, "type")))};
+    const QString number = json::displayText(json::at(document, "reference_number"));
     if (!number.isEmpty()) parts << QStringLiteral("№ ") + number;
-    parts << _fileSize(_integer(json::at(document, "size_bytes")));
+    parts << fileSizeText(json::intValue(json::at(document, "size_bytes"), 0));
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -59,16 +59,16 @@ DocumentRow::DocumentRow(PassportScope& scope, QWidget* parent) : QWidget(parent
 
 void DocumentRow::setDocument(const Json& document) {
     const Json& url = json::at(document, "url");
-    _url = url.is_string() ? _text(url) : QString();
-    _title->setText(_text(json::at(document, "title")));
-    _subtitle->setText(_documentSubtitle(document));
+    _url = url.is_string() ? json::displayText(url) : QString();
+    _title->setText(json::displayText(json::at(document, "title")));
+    _subtitle->setText(documentSubtitle(document));
     _open->setVisible(!_url.isEmpty());
 }
 
 QString DocumentRow::title() const { return _title->text(); }
 QString DocumentRow::subtitle() const { return _subtitle->text(); }
 
-QCoro::Task<> _showDocumentUpload(PassportScope& scope, Json project, QString filePath, QWidget* parent) {
+QCoro::Task<> showDocumentUpload(PassportScope& scope, Json project, QString filePath, QWidget* parent) {
     auto* dialog = new kit::AlertDialog(QStringLiteral("Фото документа"), parent);
     dialog->setObjectName(QStringLiteral("passport-document-dialog"));
     auto* type = new common::ChoiceField(QStringLiteral("Тип документа"), documentTypes(), QStringLiteral("inspection_report"),
@@ -83,7 +83,7 @@ QCoro::Task<> _showDocumentUpload(PassportScope& scope, Json project, QString fi
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Загрузить"));
     submit->setObjectName(QStringLiteral("passport-document-submit"));
-    const qint64 projectId = _integer(json::at(project, "id"));
+    const qint64 projectId = json::intValue(json::at(project, "id"), 0);
     common::DialogForm* form = dialogForm(scope, dialog, submit, QStringLiteral("Документ добавлен"));
     form->require(title);
     form->onSubmit([&controller = scope.controller(), projectId, filePath, type, title, number] {

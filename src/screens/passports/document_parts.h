@@ -21,7 +21,7 @@ namespace torvan::passports {
 class PassportScope;
 
 // The type label, "№ …" when there is a number, and the size, joined by " · ".
-QString _documentSubtitle(const Json& document);
+QString documentSubtitle(const Json& document);
 
 class DocumentRow : public QWidget {
     Q_OBJECT
@@ -45,6 +45,6 @@ private:
 // The dialog "Фото документа" for the picked file `filePath`: type, title (the
 // file's name at first) and number; uploads through the page's runner and
 // closes when the service took it.
-QCoro::Task<> _showDocumentUpload(PassportScope& scope, Json project, QString filePath, QWidget* parent);
+QCoro::Task<> showDocumentUpload(PassportScope& scope, Json project, QString filePath, QWidget* parent);
 
 }  // namespace torvan::passports

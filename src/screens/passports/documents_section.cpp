@@ -37,7 +37,7 @@ DocumentsSection::DocumentsSection(PassportScope& scope, QWidget* parent)
     column->addWidget(_column);
     _rows = new kit::KeyedList<DocumentRow, Json>(
         _column, [this]() -> const JsonList& { return _documents; },
-        [](const Json& item) { return _integer(json::at(item, "id")); },
+        [](const Json& item) { return json::intValue(json::at(item, "id"), 0); },
         [this](const Json& item) {
             auto* row = new DocumentRow(_scope, _column);
             row->setDocument(item);
@@ -54,9 +54,9 @@ DocumentsSection::DocumentsSection(PassportScope& scope, QWidget* parent)
 }
 
 void DocumentsSection::setProject(const Json& project) {
-    _project = _map(project);
-    _upload->setVisible(_flag(json::at(json::at(_project, "permissions"), "can_upload_documents")));
-    _documents = _maps(json::at(_project, "documents"));
+    _project = json::object(project);
+    _upload->setVisible(json::isTrue(json::at(json::at(_project, "permissions"), "can_upload_documents")));
+    _documents = json::mapList(json::at(_project, "documents"));
     _header->setCount(QString::number(_documents.size()));
     _rows->sync();
     _column->setVisible(!_documents.empty());
@@ -75,7 +75,7 @@ QCoro::Task<> DocumentsSection::_pickDocument() {
     QPointer<DocumentsSection> self(this);
     const QStringList picked = _picker.addFromGallery(this, {}, 1);
     if (!self || picked.isEmpty()) co_return;
-    auto showing = _showDocumentUpload(_scope, _project, picked.first(), this);
+    auto showing = showDocumentUpload(_scope, _project, picked.first(), this);
     co_await std::move(showing);
 }
 

@@ -24,33 +24,33 @@
 
 namespace torvan::passports {
 
-QList<EvidenceTarget> _evidenceTargets(const Json& project, const Json& requirement) {
+QList<EvidenceTarget> evidenceTargets(const Json& project, const Json& requirement) {
     QList<EvidenceTarget> targets;
     QSet<QString> keys;
     const auto add = [&](const QString& type, const Json& id, const QString& label) {
-        const qint64 number = _integer(id);
+        const qint64 number = json::intValue(id, 0);
         if (number <= 0) return;
         EvidenceTarget target{type, number, label};
         if (keys.contains(target.key())) return;
         keys.insert(target.key());
         targets.append(std::move(target));
     };
-    const Json normative = _map(json::at(requirement, "normative_document"));
-    add(QStringLiteral("normative_document"), json::at(normative, "id"), _text(json::at(normative, "designation")));
-    for (const Json& document : _maps(json::at(project, "documents"))) {
-        add(QStringLiteral("document"), json::at(document, "id"), _text(json::at(document, "title")));
+    const Json normative = json::object(json::at(requirement, "normative_document"));
+    add(QStringLiteral("normative_document"), json::at(normative, "id"), json::displayText(json::at(normative, "designation")));
+    for (const Json& document : json::mapList(json::at(project, "documents"))) {
+        add(QStringLiteral("document"), json::at(document, "id"), json::displayText(json::at(document, "title")));
     }
-    for (const Json& joint : _maps(json::at(project, "joints"))) {
-        const QString number = _text(json::at(joint, "joint_number"));
+    for (const Json& joint : json::mapList(json::at(project, "joints"))) {
+        const QString number = json::displayText(json::at(joint, "joint_number"));
         add(QStringLiteral("joint"), json::at(joint, "id"), QStringLiteral("Соединение ") + number);
         add(QStringLiteral("welding_record"), json::at(joint, "welding_record_id"), QStringLiteral("Журнал · ") + number);
-        for (const Json& inspection : _maps(json::at(joint, "inspections"))) {
+        for (const Json& inspection : json::mapList(json::at(joint, "inspections"))) {
             add(QStringLiteral("inspection"), json::at(inspection, "id"),
-                _text(json::at(inspection, "method")) + QStringLiteral(" · ") + number);
+                json::displayText(json::at(inspection, "method")) + QStringLiteral(" · ") + number);
         }
     }
-    for (const Json& member : _maps(json::at(project, "members"))) {
-        add(QStringLiteral("member"), json::at(member, "user_id"), _text(json::at(member, "display_name")));
+    for (const Json& member : json::mapList(json::at(project, "members"))) {
+        add(QStringLiteral("member"), json::at(member, "user_id"), json::displayText(json::at(member, "display_name")));
     }
     return targets;
 }
@@ -83,10 +83,10 @@ EvidenceRow::EvidenceRow(PassportScope& scope, QWidget* parent) : QWidget(parent
 void EvidenceRow::set(qint64 projectId, qint64 requirementId, const Json& link, bool canLink) {
     _projectId = projectId;
     _requirementId = requirementId;
-    _linkId = _integer(json::at(link, "id"));
-    _icon->setName(_evidenceTypeIcon(_text(json::at(link, "entity_type"))));
-    _title->setText(_text(json::at(link, "label")));
-    _subtitle->setText(_evidenceRelationLabel(_text(json::at(link, "relation_type"))));
+    _linkId = json::intValue(json::at(link, "id"), 0);
+    _icon->setName(evidenceTypeIcon(json::displayText(json::at(link, "entity_type"))));
+    _title->setText(json::displayText(json::at(link, "label")));
+    _subtitle->setText(evidenceRelationLabel(json::displayText(json::at(link, "relation_type"))));
     _unlink->setVisible(canLink);
 }
 
@@ -113,8 +113,8 @@ QCoro::Task<> EvidenceRow::_remove() {
     co_await std::move(removing);
 }
 
-QCoro::Task<> _showLinkEvidence(PassportScope& scope, Json project, Json requirement, QWidget* parent) {
-    const QList<EvidenceTarget> targets = _evidenceTargets(project, requirement);
+QCoro::Task<> showLinkEvidence(PassportScope& scope, Json project, Json requirement, QWidget* parent) {
+    const QList<EvidenceTarget> targets = evidenceTargets(project, requirement);
     if (targets.isEmpty()) {
         common::showAppMessage(scope.page(),
                                QStringLiteral("Сначала добавьте документ, соединение, результат контроля или участника."),
@@ -138,8 +138,8 @@ QCoro::Task<> _showLinkEvidence(PassportScope& scope, Json project, Json require
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Связать"));
     submit->setObjectName(QStringLiteral("passport-link-submit"));
-    const qint64 projectId = _integer(json::at(project, "id"));
-    const qint64 requirementId = _integer(json::at(requirement, "id"));
+    const qint64 projectId = json::intValue(json::at(project, "id"), 0);
+    const qint64 requirementId = json::intValue(json::at(requirement, "id"), 0);
     dialogForm(scope, dialog, submit, QStringLiteral("Доказательство связано"))
         ->onSubmit([&controller = scope.controller(), object, relation, note, projectId, requirementId] {
             const QString key = object->code();

@@ -29,7 +29,7 @@ struct EvidenceTarget {
 // The requirement's normative document, then the project's documents, joints
 // (each followed by its journal record and inspections) and members; each
 // "type:id" once (its first label), ids of 0 and below left out.
-QList<EvidenceTarget> _evidenceTargets(const Json& project, const Json& requirement);
+QList<EvidenceTarget> evidenceTargets(const Json& project, const Json& requirement);
 
 // One link of a requirement: the type's icon, the label, the relation and,
 // for those who may link evidence, the button that removes it.
@@ -59,6 +59,6 @@ private:
 // The dialog "Связать доказательство" over the targets of `project` at this
 // moment; it closes when the service has linked the choice and stays open
 // with the input when it refused. Says so and opens nothing without targets.
-QCoro::Task<> _showLinkEvidence(PassportScope& scope, Json project, Json requirement, QWidget* parent);
+QCoro::Task<> showLinkEvidence(PassportScope& scope, Json project, Json requirement, QWidget* parent);
 
 }  // namespace torvan::passports

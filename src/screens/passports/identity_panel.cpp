@@ -32,10 +32,10 @@ IdentityPanel::IdentityPanel(PassportScope& scope, QWidget* parent) : QWidget(pa
     auto* marks = new QWidget(box);
     auto* flow = new kit::FlowLayout(marks, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    _status = new TintBadge(QString(), QColor(), marks);
+    _status = new common::TintBadge(QString(), QColor(), marks);
     _status->setObjectName(QStringLiteral("passport-status-badge"));
     flow->addWidget(_status);
-    _visibility = new TintBadge(QString(), QColor::fromRgba(brand::kBlue), marks);
+    _visibility = new common::TintBadge(QString(), QColor::fromRgba(brand::kBlue), marks);
     _visibility->setObjectName(QStringLiteral("passport-visibility-badge"));
     flow->addWidget(_visibility);
     _audit = new kit::Chip(QString(), kit::Chip::Kind::Assist, marks);
@@ -78,26 +78,26 @@ IdentityPanel::IdentityPanel(PassportScope& scope, QWidget* parent) : QWidget(pa
 }
 
 void IdentityPanel::setProject(const Json& project) {
-    const QString status = _text(json::at(project, "status"));
-    _status->set(_projectStatusLabel(status), statusColor(status));
-    _visibility->setText(visibilityBadgeLabel(_text(json::at(project, "visibility"))));
-    const bool verified = _flag(json::at(_map(json::at(project, "audit")), "verified"));
+    const QString status = json::displayText(json::at(project, "status"));
+    _status->set(projectStatusLabel(status), statusColor(status));
+    _visibility->setText(visibilityBadgeLabel(json::displayText(json::at(project, "visibility"))));
+    const bool verified = json::isTrue(json::at(json::object(json::at(project, "audit")), "verified"));
     _audit->setIconName(verified ? QStringLiteral("verified_user") : QStringLiteral("gpp_maybe"));
     _audit->setText(verified ? QStringLiteral("Цепочка событий проверена") : QStringLiteral("Требуется проверка аудита"));
     _audit->setAccessibleName(_audit->text());
 
-    _id->setText(_text(json::at(project, "public_id")) + QStringLiteral(" · редакция ")
-                 + QString::number(_integer(json::at(project, "revision"))));
+    _id->setText(json::displayText(json::at(project, "public_id")) + QStringLiteral(" · редакция ")
+                 + QString::number(json::intValue(json::at(project, "revision"), 0)));
 
     QList<std::pair<QString, QString>> metadata;
     const auto add = [&metadata](const QString& label, const QString& value) {
         if (!value.trimmed().isEmpty()) metadata.append({label, value});
     };
-    add(QStringLiteral("Объект"), _text(json::at(project, "object_code")));
-    add(QStringLiteral("Площадка"), _text(json::at(project, "location")));
-    add(QStringLiteral("Заказчик"), _text(json::at(project, "customer_name")));
-    add(QStringLiteral("Подрядчик"), _text(json::at(project, "contractor_name")));
-    add(QStringLiteral("Нормативы"), _strings(json::at(project, "standards")).join(QStringLiteral(", ")));
+    add(QStringLiteral("Объект"), json::displayText(json::at(project, "object_code")));
+    add(QStringLiteral("Площадка"), json::displayText(json::at(project, "location")));
+    add(QStringLiteral("Заказчик"), json::displayText(json::at(project, "customer_name")));
+    add(QStringLiteral("Подрядчик"), json::displayText(json::at(project, "contractor_name")));
+    add(QStringLiteral("Нормативы"), json::displayTexts(json::at(project, "standards")).join(QStringLiteral(", ")));
     if (metadata != _shownMetadata) {
         _shownMetadata = metadata;
         while (QLayoutItem* item = _metadataLayout->takeAt(0)) {
@@ -110,7 +110,7 @@ void IdentityPanel::setProject(const Json& project) {
     }
     _metadataBox->setVisible(!metadata.isEmpty());
 
-    _link = PassportScope::publicLink(_text(json::at(project, "public_path")));
+    _link = PassportScope::publicLink(json::displayText(json::at(project, "public_path")));
     _linkRow->setVisible(!_link.isEmpty());
 }
 

@@ -10,7 +10,9 @@
 class QVBoxLayout;
 
 namespace torvan {
+namespace common {
 class TintBadge;
+}
 namespace kit {
 class Button;
 class Chip;
@@ -29,8 +31,8 @@ public:
 
     void setProject(const Json& project);
 
-    TintBadge* statusBadge() const { return _status; }
-    TintBadge* visibilityBadge() const { return _visibility; }
+    common::TintBadge* statusBadge() const { return _status; }
+    common::TintBadge* visibilityBadge() const { return _visibility; }
     kit::Chip* auditChip() const { return _audit; }
     QString idLine() const;
     // "label: value" of each metadata line shown, in order.
@@ -41,8 +43,8 @@ public:
 
 private:
     PassportScope& _scope;
-    TintBadge* _status;
-    TintBadge* _visibility;
+    common::TintBadge* _status;
+    common::TintBadge* _visibility;
     kit::Chip* _audit;
     kit::Label* _id;
     QWidget* _metadataBox;

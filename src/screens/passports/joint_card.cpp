@@ -30,9 +30,9 @@ void clearLayout(QVBoxLayout* layout) {
 
 }  // namespace
 
-bool _canRecordInspection(const Json& project) {
-    const QString status = _text(json::at(project, "status"));
-    return _flag(json::at(json::at(project, "permissions"), "can_record_inspection"))
+bool canRecordInspection(const Json& project) {
+    const QString status = json::displayText(json::at(project, "status"));
+    return json::isTrue(json::at(json::at(project, "permissions"), "can_record_inspection"))
            && status != QLatin1String("completed") && status != QLatin1String("archived");
 }
 
@@ -52,7 +52,7 @@ JointCard::JointCard(PassportScope& scope, std::function<Json()> project, QWidge
     _title->setObjectName(QStringLiteral("passport-joint-title"));
     _title->setWordWrap(true);
     top->addWidget(_title, 1);
-    _badge = new TintBadge(QString(), QColor(), card);
+    _badge = new common::TintBadge(QString(), QColor(), card);
     _badge->setObjectName(QStringLiteral("passport-joint-status"));
     top->addWidget(_badge, 0, Qt::AlignVCenter);
     column->addLayout(top);
@@ -78,17 +78,17 @@ JointCard::JointCard(PassportScope& scope, std::function<Json()> project, QWidge
     disableWhileBusy(_scope, _inspect);
     _inspect->hide();
     connect(_inspect, &QAbstractButton::clicked, this,
-            [this] { async::spawn(this, _showInspection(_scope, _project(), _joint, this)); });
+            [this] { async::spawn(this, showInspection(_scope, _project(), _joint, this)); });
 }
 
 void JointCard::setCanInspect(bool canInspect) { _inspect->setVisible(canInspect); }
 
 void JointCard::setJoint(const Json& joint) {
     _joint = joint;
-    const auto text = [&joint](const char* key) { return _text(json::at(joint, key)); };
+    const auto text = [&joint](const char* key) { return json::displayText(json::at(joint, key)); };
     _title->setText(QStringLiteral("Стык ") + text("joint_number"));
     const QString status = text("status");
-    _badge->set(_jointStatusLabel(status), _jointStatusColor(status));
+    _badge->set(jointStatusLabel(status), jointStatusColor(status));
 
     QStringList data;
     if (!text("material").isEmpty()) data << text("material");
@@ -101,7 +101,7 @@ void JointCard::setJoint(const Json& joint) {
     clearLayout(_meta);
     const Json& welder = json::at(joint, "welder");
     if (welder.is_object()) {
-        if (QWidget* line = metadataLine(QStringLiteral("Сварщик"), _text(json::at(welder, "display_name")), this)) {
+        if (QWidget* line = metadataLine(QStringLiteral("Сварщик"), json::displayText(json::at(welder, "display_name")), this)) {
             line->setObjectName(QStringLiteral("passport-joint-welder"));
             _meta->addWidget(line);
         }
@@ -110,8 +110,8 @@ void JointCard::setJoint(const Json& joint) {
         const Json& total = json::at(joint, "readiness_total");
         const QString status = json::at(joint, "readiness_status").is_null() ? QStringLiteral("not_checked")
                                                                               : text("readiness_status");
-        const QString readiness = _readinessLabel(status, _integer(json::at(joint, "readiness_completed")),
-                                                  total.is_null() ? 8 : _integer(total));
+        const QString readiness = readinessLabel(status, json::intValue(json::at(joint, "readiness_completed"), 0),
+                                                  total.is_null() ? 8 : json::intValue(total, 0));
         if (QWidget* line = metadataLine(QStringLiteral("Готовность"), readiness, this)) {
             line->setObjectName(QStringLiteral("passport-joint-readiness"));
             _meta->addWidget(line);
@@ -120,7 +120,7 @@ void JointCard::setJoint(const Json& joint) {
 
     clearLayout(_inspections);
     _inspectionRows.clear();
-    const JsonList inspections = _maps(json::at(joint, "inspections"));
+    const JsonList inspections = json::mapList(json::at(joint, "inspections"));
     for (size_t i = 0; i < inspections.size() && i < 3; ++i) {
         const Json& inspection = inspections[i];
         auto* row = new QWidget(this);
@@ -131,12 +131,12 @@ void JointCard::setJoint(const Json& joint) {
         auto* mark = new kit::IconView(QStringLiteral("fact_check"), 18, row);
         mark->setColor(QColor::fromRgba(brand::kTeal));
         line->addWidget(mark);
-        auto* what = new kit::Label(_text(json::at(inspection, "method")) + QStringLiteral(" · ")
-                                        + _inspectionResultLabel(_text(json::at(inspection, "result"))),
+        auto* what = new kit::Label(json::displayText(json::at(inspection, "method")) + QStringLiteral(" · ")
+                                        + inspectionResultLabel(json::displayText(json::at(inspection, "result"))),
                                     kit::TextRole::BodyMedium, row);
         what->setObjectName(QStringLiteral("passport-joint-inspection-text"));
         line->addWidget(what, 1);
-        line->addWidget(new kit::Label(_text(json::at(inspection, "report_number")), kit::TextRole::BodySmall,
+        line->addWidget(new kit::Label(json::displayText(json::at(inspection, "report_number")), kit::TextRole::BodySmall,
                                        kit::ColorRole::OnSurfaceVariant, row));
         _inspections->addWidget(row);
         _inspectionRows.append(row);

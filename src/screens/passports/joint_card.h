@@ -12,7 +12,9 @@
 class QVBoxLayout;
 
 namespace torvan {
+namespace common {
 class TintBadge;
+}
 }
 namespace torvan::kit {
 class Button;
@@ -33,7 +35,7 @@ public:
 
     QString title() const;
     QString dataLine() const;
-    TintBadge* badge() const { return _badge; }
+    common::TintBadge* badge() const { return _badge; }
     // "method · result" of each inspection row shown.
     QStringList inspectionTexts() const;
     kit::Button* inspectButton() const { return _inspect; }
@@ -43,7 +45,7 @@ private:
     std::function<Json()> _project;
     Json _joint;
     kit::Label* _title;
-    TintBadge* _badge;
+    common::TintBadge* _badge;
     kit::Label* _data;
     QVBoxLayout* _meta;
     QWidget* _divider;
@@ -54,6 +56,6 @@ private:
 
 // "Стык …" cards need the project's status: none can be inspected once it is
 // completed or archived.
-bool _canRecordInspection(const Json& project);
+bool canRecordInspection(const Json& project);
 
 }  // namespace torvan::passports

@@ -16,21 +16,21 @@
 
 namespace torvan::passports {
 
-Json _jointBody(const JointInput& input) {
+Json jointBody(const JointInput& input) {
     Json body = Json::object();
     body["joint_number"] = json::toStd(input.jointNumber.trimmed());
     if (input.weldingRecordId > 0) body["welding_record_id"] = input.weldingRecordId;
     body["drawing_reference"] = json::toStd(input.drawingReference.trimmed());
     body["weld_map_zone"] = json::toStd(input.weldMapZone.trimmed());
     body["material"] = json::toStd(input.material.trimmed());
-    const std::optional<double> thickness = _number(input.thickness);
+    const std::optional<double> thickness = parsedNumber(input.thickness);
     body["thickness_mm"] = thickness ? Json(*thickness) : Json(nullptr);
     body["process_code"] = json::toStd(input.processCode);
     body["wps_code"] = json::toStd(input.wpsCode.trimmed());
     return body;
 }
 
-Json _inspectionBody(const InspectionInput& input, const QDateTime& at) {
+Json inspectionBody(const InspectionInput& input, const QDateTime& at) {
     Json body = Json::object();
     body["method"] = json::toStd(input.method);
     body["result"] = json::toStd(input.result);
@@ -41,18 +41,18 @@ Json _inspectionBody(const InspectionInput& input, const QDateTime& at) {
     return body;
 }
 
-JsonList _jointCandidates(const JsonList& weldingRecords) {
+JsonList jointCandidates(const JsonList& weldingRecords) {
     JsonList candidates;
     for (const Json& record : weldingRecords) {
-        if (record.is_object() && _text(json::at(record, "status")) != QLatin1String("draft")) {
+        if (record.is_object() && json::displayText(json::at(record, "status")) != QLatin1String("draft")) {
             candidates.push_back(record);
         }
     }
     return candidates;
 }
 
-QCoro::Task<> _showAddJoint(PassportScope& scope, Json project, QWidget* parent) {
-    const JsonList candidates = _jointCandidates(scope.controller().weldingRecords());
+QCoro::Task<> showAddJoint(PassportScope& scope, Json project, QWidget* parent) {
+    const JsonList candidates = jointCandidates(scope.controller().weldingRecords());
     auto* dialog = new kit::AlertDialog(QStringLiteral("Добавить соединение"), parent);
     dialog->setObjectName(QStringLiteral("passport-joint-dialog"));
     QVBoxLayout* content = scrollingFields(dialog, dialog->contentLayout());
@@ -62,9 +62,9 @@ QCoro::Task<> _showAddJoint(PassportScope& scope, Json project, QWidget* parent)
     if (!candidates.empty()) {
         QList<common::Choice> choices = {{QString(), QStringLiteral("Плановое соединение")}};
         for (const Json& candidate : candidates) {
-            choices.append({QString::number(_integer(json::at(candidate, "id"))),
-                            _text(json::at(candidate, "joint_number")) + QStringLiteral(" · ")
-                                + _text(json::at(candidate, "object_name"))});
+            choices.append({QString::number(json::intValue(json::at(candidate, "id"), 0)),
+                            json::displayText(json::at(candidate, "joint_number")) + QStringLiteral(" · ")
+                                + json::displayText(json::at(candidate, "object_name"))});
         }
         record = new common::ChoiceField(QStringLiteral("Запись журнала"), choices, QString(), dialog);
         record->setObjectName(QStringLiteral("passport-joint-record"));
@@ -87,7 +87,7 @@ QCoro::Task<> _showAddJoint(PassportScope& scope, Json project, QWidget* parent)
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Добавить"));
     submit->setObjectName(QStringLiteral("passport-joint-submit"));
-    const qint64 projectId = _integer(json::at(project, "id"));
+    const qint64 projectId = json::intValue(json::at(project, "id"), 0);
     common::DialogForm* form = dialogForm(scope, dialog, submit, QStringLiteral("Соединение добавлено"));
     form->require(number);
     form->onSubmit([&controller = scope.controller(), projectId, number, record, drawing, zone, material, thickness,
@@ -100,7 +100,7 @@ QCoro::Task<> _showAddJoint(PassportScope& scope, Json project, QWidget* parent)
                                thickness->text(),
                                process->code(),
                                wps->text()};
-        const Json body = _jointBody(input);
+        const Json body = jointBody(input);
         return [&controller, projectId, body] { return controller.addWeldingProjectJoint(projectId, body); };
     });
     number->setFocus();
@@ -108,8 +108,8 @@ QCoro::Task<> _showAddJoint(PassportScope& scope, Json project, QWidget* parent)
     co_await std::move(running);
 }
 
-QCoro::Task<> _showInspection(PassportScope& scope, Json project, Json joint, QWidget* parent) {
-    auto* dialog = new kit::AlertDialog(QStringLiteral("Контроль стыка ") + _text(json::at(joint, "joint_number")),
+QCoro::Task<> showInspection(PassportScope& scope, Json project, Json joint, QWidget* parent) {
+    auto* dialog = new kit::AlertDialog(QStringLiteral("Контроль стыка ") + json::displayText(json::at(joint, "joint_number")),
                                         parent);
     dialog->setObjectName(QStringLiteral("passport-inspection-dialog"));
     QVBoxLayout* content = scrollingFields(dialog, dialog->contentLayout());
@@ -130,12 +130,12 @@ QCoro::Task<> _showInspection(PassportScope& scope, Json project, Json joint, QW
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Зафиксировать"));
     submit->setObjectName(QStringLiteral("passport-inspection-submit"));
-    const qint64 projectId = _integer(json::at(project, "id"));
-    const qint64 jointId = _integer(json::at(joint, "id"));
+    const qint64 projectId = json::intValue(json::at(project, "id"), 0);
+    const qint64 jointId = json::intValue(json::at(joint, "id"), 0);
     dialogForm(scope, dialog, submit, QStringLiteral("Результат контроля сохранён"))
         ->onSubmit([&controller = scope.controller(), projectId, jointId, method, result, report, standard, notes] {
             const InspectionInput input{method->code(), result->code(), report->text(), standard->text(), notes->text()};
-            const Json body = _inspectionBody(input, QDateTime::currentDateTimeUtc());
+            const Json body = inspectionBody(input, QDateTime::currentDateTimeUtc());
             return [&controller, projectId, jointId, body] {
                 return controller.recordWeldingProjectInspection(projectId, jointId, body);
             };

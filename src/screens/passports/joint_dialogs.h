@@ -26,14 +26,14 @@ struct InspectionInput {
 
 // The add-joint body, keys in the service's order; the thickness as a number
 // or null, the record id only when one was chosen.
-Json _jointBody(const JointInput& input);
+Json jointBody(const JointInput& input);
 // The inspection body; "inspected_at" is `at` in UTC with milliseconds and "Z".
-Json _inspectionBody(const InspectionInput& input, const QDateTime& at);
+Json inspectionBody(const InspectionInput& input, const QDateTime& at);
 
 // The user's weld journal records that may be bound to a joint (not drafts), in order.
-JsonList _jointCandidates(const JsonList& weldingRecords);
+JsonList jointCandidates(const JsonList& weldingRecords);
 
-QCoro::Task<> _showAddJoint(PassportScope& scope, Json project, QWidget* parent);
-QCoro::Task<> _showInspection(PassportScope& scope, Json project, Json joint, QWidget* parent);
+QCoro::Task<> showAddJoint(PassportScope& scope, Json project, QWidget* parent);
+QCoro::Task<> showInspection(PassportScope& scope, Json project, Json joint, QWidget* parent);
 
 }  // namespace torvan::passports

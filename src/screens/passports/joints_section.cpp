@@ -28,13 +28,13 @@ JointsSection::JointsSection(PassportScope& scope, QWidget* parent) : QWidget(pa
     column->addWidget(_header);
     disableWhileBusy(_scope, _add);
     connect(_add, &QAbstractButton::clicked, this,
-            [this] { async::spawn(this, _showAddJoint(_scope, _project, this)); });
+            [this] { async::spawn(this, showAddJoint(_scope, _project, this)); });
     _column = new kit::RowColumn(this);
     _column->setSpacing(8);
     column->addWidget(_column);
     _cards = new kit::KeyedList<JointCard, Json>(
         _column, [this]() -> const JsonList& { return _joints; },
-        [](const Json& item) { return _integer(json::at(item, "id")); },
+        [](const Json& item) { return json::intValue(json::at(item, "id"), 0); },
         [this](const Json& item) {
             auto* card = new JointCard(_scope, [this] { return _project; }, _column);
             card->setCanInspect(_canInspect);
@@ -51,11 +51,11 @@ JointsSection::JointsSection(PassportScope& scope, QWidget* parent) : QWidget(pa
 }
 
 void JointsSection::setProject(const Json& project) {
-    _project = _map(project);
-    _add->setVisible(_flag(json::at(json::at(_project, "permissions"), "can_edit_joints")));
-    _canInspect = _canRecordInspection(_project);
+    _project = json::object(project);
+    _add->setVisible(json::isTrue(json::at(json::at(_project, "permissions"), "can_edit_joints")));
+    _canInspect = canRecordInspection(_project);
     for (JointCard* card : cards()) card->setCanInspect(_canInspect);
-    _joints = _maps(json::at(_project, "joints"));
+    _joints = json::mapList(json::at(_project, "joints"));
     _header->setCount(QString::number(_joints.size()));
     _cards->sync();
     _column->setVisible(!_joints.empty());

@@ -9,11 +9,11 @@
 #include "screens/passports/passport_parts.h"
 #include "screens/passports/passport_scope.h"
 #include "screens/passports/passport_values.h"
-#include "widgets/common/app_message.h"
 #include "widgets/common/choice_field.h"
 #include "widgets/common/dialog_form.h"
 #include "widgets/common/form.h"
 #include "widgets/common/letter_avatar.h"
+#include "widgets/common/view_item.h"
 #include "widgets/kit/alert_dialog.h"
 #include "widgets/kit/icon.h"
 #include "widgets/kit/icon_button.h"
@@ -32,23 +32,12 @@
 
 namespace torvan::passports {
 
-namespace {
-
-// The deletion and the reload as two steps: the closed access is said first.
-QCoro::Task<> deleteThenReload(AppController& controller, QPointer<QWidget> page, qint64 projectId, qint64 userId) {
-    co_await controller.deleteWeldingProjectMember(projectId, userId);
-    if (page) common::showAppMessage(page, QStringLiteral("Доступ участника закрыт"));
-    co_await controller.loadWeldingProject(projectId);
-}
-
-}  // namespace
-
 MemberRow::MemberRow(const Json& member, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("passport-member"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 6, 0, 6);
     row->setSpacing(12);
-    _avatar = new LetterAvatar(40, 17, 900, this);
+    _avatar = new common::LetterAvatar(40, 17, 900, this);
     _avatar->setFillColor(kit::withOpacity(QColor::fromRgba(brand::kTeal), 0.12));
     _avatar->setLetterColor(QColor::fromRgba(brand::kTeal));
     row->addWidget(_avatar, 0, Qt::AlignVCenter);
@@ -83,14 +72,14 @@ MemberRow::MemberRow(const Json& member, QWidget* parent) : QWidget(parent) {
 }
 
 void MemberRow::setMember(const Json& member) {
-    _userId = _integer(json::at(member, "user_id"));
-    const QString name = _text(json::at(member, "display_name"));
+    _userId = json::intValue(json::at(member, "user_id"), 0);
+    const QString name = json::displayText(json::at(member, "display_name"));
     const QString trimmed = name.trimmed();
     _avatar->setLetter(trimmed.isEmpty() ? QStringLiteral("?") : common::firstCharacter(trimmed));
     _name->setText(name);
     _name->setToolTip(kit::plainToolTip(name));
-    _verified->setVisible(_flag(json::at(member, "verified")));
-    _role->setText(_roleLabel(_text(json::at(member, "role"))));
+    _verified->setVisible(json::isTrue(json::at(member, "verified")));
+    _role->setText(roleLabel(json::displayText(json::at(member, "role"))));
     _remove->setVisible(json::isTrue(json::at(member, "view_removable")));
 }
 
@@ -113,7 +102,7 @@ MembersSection::MembersSection(PassportScope& scope, QWidget* parent) : QWidget(
 
     _rows = new kit::KeyedList<MemberRow, Json>(
         _column, [this]() -> const JsonList& { return _members; },
-        [](const Json& member) { return _integer(json::at(member, "user_id")); },
+        [](const Json& member) { return json::intValue(json::at(member, "user_id"), 0); },
         [this](const Json& member) {
             auto* row = new MemberRow(member);
             connect(row, &MemberRow::removeRequested, this, [this](qint64 userId) {
@@ -131,12 +120,13 @@ MembersSection::MembersSection(PassportScope& scope, QWidget* parent) : QWidget(
 MembersSection::~MembersSection() = default;
 
 void MembersSection::setProject(const Json& project) {
-    _projectId = _integer(json::at(project, "id"));
-    const bool canManage = _flag(json::at(_map(json::at(project, "permissions")), "can_manage"));
-    const qint64 ownerId = _integer(json::at(_map(json::at(project, "owner")), "id"));
-    _members = _maps(json::at(project, "members"));
-    for (Json& member : _members) {
-        member["view_removable"] = canManage && _integer(json::at(member, "user_id")) != ownerId;
+    _projectId = json::intValue(json::at(project, "id"), 0);
+    const bool canManage = json::isTrue(json::at(json::object(json::at(project, "permissions")), "can_manage"));
+    const qint64 ownerId = json::intValue(json::at(json::object(json::at(project, "owner")), "id"), 0);
+    _members.clear();
+    for (const Json& record : json::mapList(json::at(project, "members"))) {
+        Json& member = _members.emplace_back(common::viewItem(record));
+        member["view_removable"] = canManage && json::intValue(json::at(member, "user_id"), 0) != ownerId;
     }
     _header->setCount(QString::number(_members.size()));
     _rows->sync();
@@ -170,7 +160,7 @@ QCoro::Task<> showAddMember(PassportScope& scope, Json project) {
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Добавить"));
     submit->setObjectName(QStringLiteral("passport-member-submit"));
-    const qint64 projectId = _integer(json::at(project, "id"));
+    const qint64 projectId = json::intValue(json::at(project, "id"), 0);
     common::DialogForm* form = dialogForm(scope, dialog, submit, QStringLiteral("Участник добавлен"));
     form->require(email, [](const QString& text) { return text.contains(u'@'); });
     form->onSubmit([&controller = scope.controller(), email, role, projectId] {
@@ -192,10 +182,10 @@ QCoro::Task<> removeMember(PassportScope& scope, qint64 projectId, qint64 userId
         QStringLiteral("Удалить"), QColor());
     if (!co_await std::move(asking) || !guard) co_return;
     AppController& controller = guard->controller();
-    QPointer<QWidget> page = guard->page();
-    auto removing = guard->run([&controller, page, projectId, userId] {
-        return deleteThenReload(controller, page, projectId, userId);
-    });
+    // A failed reload after the removal follows its success (ReloadError).
+    auto removing = guard->run([&controller, projectId, userId] {
+        return controller.removeWeldingProjectMember(projectId, userId);
+    }, QStringLiteral("Доступ участника закрыт"));
     co_await std::move(removing);
 }
 

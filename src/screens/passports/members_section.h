@@ -10,7 +10,9 @@
 #include <qcorotask.h>
 
 namespace torvan {
+namespace common {
 class LetterAvatar;
+}
 namespace kit {
 class IconButton;
 class IconView;
@@ -45,7 +47,7 @@ signals:
 
 private:
     qint64 _userId = 0;
-    LetterAvatar* _avatar;
+    common::LetterAvatar* _avatar;
     kit::Label* _name;
     kit::IconView* _verified;
     kit::Label* _role;

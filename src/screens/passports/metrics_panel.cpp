@@ -112,8 +112,8 @@ MetricsPanel::MetricsPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void MetricsPanel::setMetrics(const Json& value) {
-    const Json metrics = _map(value);
-    const auto integer = [&metrics](const char* key) { return _integer(json::at(metrics, key)); };
+    const Json metrics = json::object(value);
+    const auto integer = [&metrics](const char* key) { return json::intValue(json::at(metrics, key), 0); };
     const char* tileKeys[] = {"total_joints", "accepted_joints", "inspection_count"};
     for (int i = 0; i < 3; ++i) _tileValues[i]->setText(QString::number(integer(tileKeys[i])));
 
@@ -121,9 +121,9 @@ void MetricsPanel::setMetrics(const Json& value) {
     _completion->setValue(barValue(completion));
     _completionFigure->setText(QString::number(completion) + u'%');
 
-    _ready = _flag(json::at(metrics, "release_gate_ready"));
+    _ready = json::isTrue(json::at(metrics, "release_gate_ready"));
     _releaseTitle->setText(_ready ? QStringLiteral("Проект готов к выпуску") : QStringLiteral("Есть обязательные действия"));
-    _releaseSubtitle->setText(_text(json::at(metrics, "readiness_policy")) == u"required"
+    _releaseSubtitle->setText(json::displayText(json::at(metrics, "readiness_policy")) == u"required"
                                   ? QStringLiteral("Контроль готовности обязателен")
                                   : QStringLiteral("Контроль готовности рекомендательный"));
     const qint64 readiness = integer("readiness_coverage_percent");
@@ -135,7 +135,7 @@ void MetricsPanel::setMetrics(const Json& value) {
                      + QStringLiteral(" требуют внимания"));
 
     QStringList blockers;
-    for (const QString& blocker : _strings(json::at(metrics, "release_blockers"))) {
+    for (const QString& blocker : json::displayTexts(json::at(metrics, "release_blockers"))) {
         if (!blocker.isEmpty()) blockers.append(blocker);
     }
     if (blockers != _blockers) {

@@ -7,7 +7,7 @@
 
 namespace torvan::passports {
 
-QString _projectStatusLabel(const QString& status) {
+QString projectStatusLabel(const QString& status) {
     static const QHash<QString, QString> labels = {
         {QStringLiteral("draft"), QStringLiteral("Черновик")},
         {QStringLiteral("active"), QStringLiteral("В работе")},
@@ -28,7 +28,7 @@ QColor statusColor(const QString& status) {
     return QColor::fromRgba(colors.value(status, brand::kViolet));
 }
 
-QStringList _statusTransitions(const QString& status) {
+QStringList statusTransitions(const QString& status) {
     static const QHash<QString, QStringList> next = {
         {QStringLiteral("draft"), {QStringLiteral("draft"), QStringLiteral("active"), QStringLiteral("archived")}},
         {QStringLiteral("active"),
@@ -64,7 +64,7 @@ QList<common::Choice> evidencePolicyChoices() {
             {QStringLiteral("advisory"), QStringLiteral("Рекомендательный")}};
 }
 
-QString _roleLabel(const QString& role) {
+QString roleLabel(const QString& role) {
     static const QHash<QString, QString> labels = {
         {QStringLiteral("owner"), QStringLiteral("Владелец проекта")},
         {QStringLiteral("engineer"), QStringLiteral("Инженер")},
@@ -82,12 +82,12 @@ QList<common::Choice> addableRoles() {
     QList<common::Choice> roles;
     for (const char* code : {"engineer", "foreman", "welder", "inspector", "customer", "viewer"}) {
         const QString role = QString::fromLatin1(code);
-        roles.append({role, _roleLabel(role)});
+        roles.append({role, roleLabel(role)});
     }
     return roles;
 }
 
-QString _eventLabel(const QString& type) {
+QString eventLabel(const QString& type) {
     static const QHash<QString, QString> labels = {
         {QStringLiteral("project_created"), QStringLiteral("Паспорт создан")},
         {QStringLiteral("project_updated"), QStringLiteral("Параметры проекта изменены")},

@@ -13,12 +13,12 @@
 namespace torvan::passports {
 
 // "draft" → "Черновик", …; another code as it came.
-QString _projectStatusLabel(const QString& status);
+QString projectStatusLabel(const QString& status);
 // The badge colour of a stage; violet for an unknown one.
 QColor statusColor(const QString& status);
 // The stages the settings dialog offers from `status`, the current one first;
 // an unknown stage offers itself alone.
-QStringList _statusTransitions(const QString& status);
+QStringList statusTransitions(const QString& status);
 
 // The visibility badge: "Закрытый", "По ссылке", "Публичный" ("Закрытый" for an unknown code).
 QString visibilityBadgeLabel(const QString& visibility);
@@ -28,12 +28,12 @@ QList<common::Choice> readinessPolicyChoices();
 QList<common::Choice> evidencePolicyChoices();
 
 // "owner" → "Владелец проекта", …; another code as it came.
-QString _roleLabel(const QString& role);
+QString roleLabel(const QString& role);
 // The roles a member can be added with, in order; the last ("viewer") is the default.
 QList<common::Choice> addableRoles();
 
 // "project_created" → "Паспорт создан", …; another type as it came.
-QString _eventLabel(const QString& type);
+QString eventLabel(const QString& type);
 
 // The standards typed as one text: split at commas, semicolons and line
 // breaks, each piece trimmed, empty pieces dropped.

@@ -108,7 +108,7 @@ PassportPage::PassportPage(PassportScope& scope, QWidget* parent) : QWidget(pare
 
     _refresh->setObjectName(QStringLiteral("passport-page-refresh"));
     // Outside the page's runner: a failure is not reported, the copy stays.
-    _refresh->setOnRefresh([this] { return reload(_scope.controller(), _integer(json::at(_project, "id"))); });
+    _refresh->setOnRefresh([this] { return reload(_scope.controller(), json::intValue(json::at(_project, "id"), 0)); });
     outer->addWidget(_refresh, 1);
 
     // A confirmed change is never dropped behind a running one: the menu waits.
@@ -120,8 +120,8 @@ void PassportPage::setProject(const Json& project) {
     // Every stored answer notifies; the page changes only when its project did.
     if (project == _project) return;
     _project = project;
-    _title->setText(_text(json::at(project, "title")));
-    const bool canManage = _flag(json::at(_map(json::at(project, "permissions")), "can_manage"));
+    _title->setText(json::displayText(json::at(project, "title")));
+    const bool canManage = json::isTrue(json::at(json::object(json::at(project, "permissions")), "can_manage"));
     _manage->setVisible(canManage);
     _manage->setEnabled(!_scope.busy());
     if (!canManage) _menu->close();
@@ -131,8 +131,8 @@ void PassportPage::setProject(const Json& project) {
     _joints->setProject(project);
     _documents->setProject(project);
     _members->setProject(project);
-    const Json audit = _map(json::at(project, "audit"));
-    _auditHeader->setCount(QString::number(_integer(json::at(audit, "event_count"))));
+    const Json audit = json::object(json::at(project, "audit"));
+    _auditHeader->setCount(QString::number(json::intValue(json::at(audit, "event_count"), 0)));
     _audit->setAudit(audit);
 }
 
@@ -148,7 +148,7 @@ void PassportPage::_openEntry(const QString& entry) {
     } else if (entry == u"member") {
         async::spawn(this, showAddMember(_scope, project));
     } else if (entry == u"rotate") {
-        async::spawn(this, rotatePublicLink(_scope, _integer(json::at(project, "id"))));
+        async::spawn(this, rotatePublicLink(_scope, json::intValue(json::at(project, "id"), 0)));
     }
 }
 

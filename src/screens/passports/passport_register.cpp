@@ -46,7 +46,7 @@ PassportRegister::PassportRegister(AppController& controller, QWidget* parent)
     _column->setSpacing(10);
     column->addWidget(_column);
 
-    _empty = new EmptyState(QStringLiteral("folder_copy"), QStringLiteral("Пока нет проектов"),
+    _empty = new common::EmptyState(QStringLiteral("folder_copy"), QStringLiteral("Пока нет проектов"),
                             QStringLiteral("Создайте первый паспорт и свяжите его с журналом сварочных работ."),
                             content);
     _empty->setObjectName(QStringLiteral("passport-register-empty"));
@@ -62,7 +62,7 @@ PassportRegister::PassportRegister(AppController& controller, QWidget* parent)
 
     _cards = new kit::KeyedList<ProjectCard, Json>(
         _column, [&controller]() -> const JsonList& { return controller.weldingProjects(); },
-        [](const Json& project) { return _integer(json::at(project, "id")); },
+        [](const Json& project) { return json::intValue(json::at(project, "id"), 0); },
         [this](const Json& project) {
             auto* card = new ProjectCard(project);
             connect(card, &kit::Card::clicked, this, [this, card] {

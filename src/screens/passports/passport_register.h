@@ -9,7 +9,9 @@
 
 namespace torvan {
 class AppController;
+namespace common {
 class EmptyState;
+}
 
 namespace kit {
 class IconButton;
@@ -38,7 +40,7 @@ public:
     kit::IconButton* createButton() const { return _create; }
     QList<ProjectCard*> cards() const;
     bool showsProgress() const;
-    EmptyState* emptyView() const { return _empty; }
+    common::EmptyState* emptyView() const { return _empty; }
     kit::PullToRefresh* refreshArea() const { return _refresh; }
 
 signals:
@@ -52,7 +54,7 @@ private:
     QWidget* _progressBox;
     kit::RowColumn* _column;
     kit::KeyedList<ProjectCard, Json>* _cards;
-    EmptyState* _empty;
+    common::EmptyState* _empty;
     kit::PullToRefresh* _refresh;
     bool _busy = false;
 };

@@ -1,10 +1,10 @@
 #include "screens/passports/passport_scope.h"
 
-#include "core/api_client.h"
 #include "core/async.h"
 #include "core/external_links.h"
 #include "widgets/common/action_runner.h"
 #include "widgets/common/app_message.h"
+#include "widgets/common/change_outcome.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,10 +24,10 @@ void PassportScope::addControl(QWidget* control) { _runner->addControl(control);
 
 QCoro::Task<bool> PassportScope::run(Action action, QString success) {
     QPointer<PassportScope> self(this);
-    auto running = _runner->run(std::move(action));
-    const bool done = co_await std::move(running);
-    if (!done || !self) co_return false;
-    if (!success.isEmpty()) common::showAppMessage(self->_page, success);
+    auto running = _runner->run([action = std::move(action)] { return common::settleReload(action); });
+    const std::optional<common::ChangeOutcome> outcome = co_await std::move(running);
+    if (!outcome || !self) co_return false;
+    common::reportChange(self->_page, success, *outcome);
     co_return true;
 }
 
@@ -40,8 +40,8 @@ void PassportScope::trigger(Action action, QString success) {
 }
 
 QString PassportScope::publicLink(const QString& publicPath) {
-    if (!publicPath.startsWith(u'/')) return {};
-    return ApiClient::siteOrigin() + publicPath;
+    const std::optional<QUrl> link = common::siteLink(publicPath);
+    return link ? link->toString(QUrl::FullyEncoded) : QString();
 }
 
 void PassportScope::copyLink(const QString& link) {
@@ -50,7 +50,9 @@ void PassportScope::copyLink(const QString& link) {
 }
 
 void PassportScope::openUrl(const QString& address) {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    // Tolerant: a blank or a letter the service left unencoded is encoded;
+    // openExternalUrl still hands on web, mail and telephone addresses only.
+    const QUrl url(address.trimmed(), QUrl::TolerantMode);
     if (!url.isValid() || url.isEmpty() || !openExternalUrl(url)) {
         common::showAppMessage(_page, QStringLiteral("Не удалось открыть ссылку"), true);
     }

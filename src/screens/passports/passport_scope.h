@@ -44,16 +44,17 @@ public:
 
     // Runs one action of the page unless one is running (then nothing runs and
     // nothing is shown). Shows `success` when it succeeded, the refusal's
-    // message in the error colour when it failed. True only when it succeeded
-    // and the page is still there.
+    // message in the error colour when it failed; a change whose reload alone
+    // failed (ReloadError) succeeded, its reload's failure queued after
+    // `success`. True only when it succeeded and the page is still there.
     QCoro::Task<bool> run(Action action, QString success = {});
     // run() started from a signal; its result is dropped.
     void trigger(Action action, QString success = {});
     // The page's one runner, for a dialog's form.
     common::ActionRunner* runner() const { return _runner; }
 
-    // The public link of a project: the site's address followed by a
-    // "public_path" that starts with "/"; empty otherwise.
+    // The public link of a project, encoded: the site's address followed by a
+    // "public_path" that starts with "/" and stays on the site; empty otherwise.
     static QString publicLink(const QString& publicPath);
     // Puts `link` on the clipboard and says "Ссылка скопирована".
     void copyLink(const QString& link);

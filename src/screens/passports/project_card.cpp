@@ -29,7 +29,7 @@ ProjectCard::ProjectCard(const Json& project, QWidget* parent) : kit::Card(kit::
     _title = new kit::Label(QString(), kit::TextRole::TitleMedium, kit::ColorRole::OnSurface, this);
     _title->setWordWrap(true);
     top->addWidget(_title, 1);
-    _status = new TintBadge(QString(), QColor(), this);
+    _status = new common::TintBadge(QString(), QColor(), this);
     top->addWidget(_status, 0, Qt::AlignTop);
     content->addLayout(top);
 
@@ -56,33 +56,33 @@ ProjectCard::ProjectCard(const Json& project, QWidget* parent) : kit::Card(kit::
 
 void ProjectCard::setProject(const Json& project) {
     _project = project;
-    const QString title = _text(json::at(project, "title"));
+    const QString title = json::displayText(json::at(project, "title"));
     _title->setText(title);
     setAccessibleName(title);
-    const QString status = _text(json::at(project, "status"));
-    _status->set(_projectStatusLabel(status), statusColor(status));
+    const QString status = json::displayText(json::at(project, "status"));
+    _status->set(projectStatusLabel(status), statusColor(status));
     _status->setVisible(!status.isEmpty());
 
     QStringList place;
     for (const char* key : {"object_code", "location"}) {
-        const QString value = _text(json::at(project, key));
+        const QString value = json::displayText(json::at(project, key));
         if (!value.isEmpty()) place.append(value);
     }
     _place->setText(place.join(QStringLiteral(" · ")));
     _place->setVisible(!place.isEmpty());
 
-    const Json metrics = _map(json::at(project, "metrics"));
-    const qint64 percent = std::clamp<qint64>(_integer(json::at(metrics, "completion_percent")), 0, 100);
+    const Json metrics = json::object(json::at(project, "metrics"));
+    const qint64 percent = std::clamp<qint64>(json::intValue(json::at(metrics, "completion_percent"), 0), 0, 100);
     _completion->setValue(qreal(percent) / 100.0);
-    _joints->setText(QString::number(_integer(json::at(metrics, "accepted_joints"))) + QStringLiteral(" из ")
-                     + QString::number(_integer(json::at(metrics, "total_joints")))
+    _joints->setText(QString::number(json::intValue(json::at(metrics, "accepted_joints"), 0)) + QStringLiteral(" из ")
+                     + QString::number(json::intValue(json::at(metrics, "total_joints"), 0))
                      + QStringLiteral(" соединений принято"));
 
-    const bool verified = _flag(json::at(_map(json::at(project, "audit")), "verified"));
+    const bool verified = json::isTrue(json::at(json::object(json::at(project, "audit")), "verified"));
     _audit->setName(verified ? QStringLiteral("verified_user") : QStringLiteral("warning_amber"));
     if (verified) _audit->setColor(QColor::fromRgba(brand::kTeal));
     else _audit->setRole(kit::ColorRole::Error);
-    _revision->setText(QStringLiteral("ред. ") + QString::number(_integer(json::at(project, "revision"))));
+    _revision->setText(QStringLiteral("ред. ") + QString::number(json::intValue(json::at(project, "revision"), 0)));
 }
 
 QString ProjectCard::title() const { return _title->text(); }

@@ -7,8 +7,8 @@
 #include "widgets/kit/card.h"
 
 namespace torvan {
-class TintBadge;
 namespace common {
+class TintBadge;
 class ClampedText;
 }
 namespace kit {
@@ -29,7 +29,7 @@ public:
 
     QString title() const;
     QString place() const;
-    TintBadge* statusBadge() const { return _status; }
+    common::TintBadge* statusBadge() const { return _status; }
     kit::LinearProgress* completion() const { return _completion; }
     QString jointsText() const;
     // "verified_user" when the audit is verified, else "warning_amber".
@@ -39,7 +39,7 @@ public:
 private:
     Json _project;
     kit::Label* _title;
-    TintBadge* _status;
+    common::TintBadge* _status;
     common::ClampedText* _place;
     kit::LinearProgress* _completion;
     kit::Label* _joints;

@@ -185,10 +185,10 @@ RequirementCard::RequirementCard(PassportScope& scope, std::function<Json()> pro
 
     connect(_header, &QAbstractButton::clicked, this, [this] { setExpanded(!isExpanded()); });
     connect(_link, &QAbstractButton::clicked, this, [this] {
-        async::spawn(this, _showLinkEvidence(_scope, _project(), _requirement, this));
+        async::spawn(this, showLinkEvidence(_scope, _project(), _requirement, this));
     });
     connect(_review, &QAbstractButton::clicked, this, [this] {
-        async::spawn(this, _showRequirementEditor(_scope, _project(), _requirement, this));
+        async::spawn(this, showRequirementEditor(_scope, _project(), _requirement, this));
     });
 }
 
@@ -222,30 +222,30 @@ QList<EvidenceRow*> RequirementCard::evidenceRows() const { return _rows; }
 
 void RequirementCard::_apply() {
     const Json& r = _requirement;
-    _covered = _flag(json::at(r, "covered"));
+    _covered = json::isTrue(json::at(r, "covered"));
     const QColor accent = QColor::fromRgba(_covered ? brand::kTeal : brand::kCopper);
     _frame->setBorderColor(accent);
     _frame->setBorderWidth(_covered ? 2 : 1);
-    const QString code = _text(json::at(r, "code"));
-    const QString status = _requirementStatusLabel(_text(json::at(r, "status")));
-    const bool mandatory = _text(json::at(r, "criticality")) == QLatin1String("mandatory");
+    const QString code = json::displayText(json::at(r, "code"));
+    const QString status = requirementStatusLabel(json::displayText(json::at(r, "status")));
+    const bool mandatory = json::displayText(json::at(r, "criticality")) == QLatin1String("mandatory");
     _header->set(_covered ? QStringLiteral("verified") : QStringLiteral("pending_actions"), accent,
-                 _text(json::at(r, "title")), code + QStringLiteral(" · ") + status,
+                 json::displayText(json::at(r, "title")), code + QStringLiteral(" · ") + status,
                  mandatory ? QStringLiteral("Обяз.") : QStringLiteral("Реком."));
 
-    const QString description = _text(json::at(r, "description")).trimmed();
+    const QString description = json::displayText(json::at(r, "description")).trimmed();
     _description->setText(description);
     _description->setVisible(!description.isEmpty());
-    const QString criterion = _text(json::at(r, "acceptance_criteria"));
+    const QString criterion = json::displayText(json::at(r, "acceptance_criteria"));
     static_cast<NoteBox*>(_criterion)->text->setText(QStringLiteral("Критерий: ") + criterion);
     _criterion->setVisible(!criterion.trimmed().isEmpty());
     const Json normative = json::at(r, "normative_document");
     const bool hasNormative = normative.is_object() && !normative.empty();
-    static_cast<NoteBox*>(_normative)->text->setText(_text(json::at(normative, "designation")) + QStringLiteral(" · ")
-                                                     + _text(json::at(normative, "title")));
+    static_cast<NoteBox*>(_normative)->text->setText(json::displayText(json::at(normative, "designation")) + QStringLiteral(" · ")
+                                                     + json::displayText(json::at(normative, "title")));
     _normative->setVisible(hasNormative);
 
-    const JsonList links = _maps(json::at(r, "evidence"));
+    const JsonList links = json::mapList(json::at(r, "evidence"));
     _evidenceCount->setText(QStringLiteral("Доказательства · ") + QString::number(links.size()));
     while (_rows.size() > static_cast<qsizetype>(links.size())) delete _rows.takeLast();
     while (_rows.size() < static_cast<qsizetype>(links.size())) {
@@ -253,7 +253,7 @@ void RequirementCard::_apply() {
         _evidenceColumn->addWidget(row);
         _rows.append(row);
     }
-    const qint64 requirementId = _integer(json::at(r, "id"));
+    const qint64 requirementId = json::intValue(json::at(r, "id"), 0);
     for (qsizetype i = 0; i < _rows.size(); ++i) {
         _rows[i]->set(_context.projectId, requirementId, links[static_cast<size_t>(i)], _context.canLink);
     }

@@ -26,7 +26,7 @@ QString orDefault(const QString& text, const char* fallback) {
 
 }  // namespace
 
-Json _requirementBody(const RequirementInput& input, bool reviewing) {
+Json requirementBody(const RequirementInput& input, bool reviewing) {
     Json body = Json::object();
     body["code"] = json::toStd(input.code.trimmed());
     body["title"] = json::toStd(input.title.trimmed());
@@ -46,13 +46,13 @@ Json _requirementBody(const RequirementInput& input, bool reviewing) {
     return body;
 }
 
-QCoro::Task<> _showRequirementEditor(PassportScope& scope, Json project, std::optional<Json> requirement,
+QCoro::Task<> showRequirementEditor(PassportScope& scope, Json project, std::optional<Json> requirement,
                                      QWidget* parent) {
     const bool reviewing = requirement.has_value();
     const Json record = requirement.value_or(Json::object());
-    const auto text = [&record](const char* key) { return _text(json::at(record, key)); };
+    const auto text = [&record](const char* key) { return json::displayText(json::at(record, key)); };
     const Json owner = json::at(record, "owner");
-    const QString ownerId = owner.is_object() ? _text(json::at(owner, "id")) : QString();
+    const QString ownerId = owner.is_object() ? json::displayText(json::at(owner, "id")) : QString();
 
     auto* sheet = new kit::BottomSheet(parent, kit::SheetOptions{});
     sheet->setObjectName(QStringLiteral("passport-requirement-sheet"));
@@ -87,7 +87,7 @@ QCoro::Task<> _showRequirementEditor(PassportScope& scope, Json project, std::op
     auto* designation = common::makeField(QStringLiteral("Обозначение норматива"),
                                           QStringLiteral("passport-requirement-normative"), content);
     designation->setPlaceholderText(QStringLiteral("ГОСТ ISO 17635"));
-    designation->setText(_text(json::at(_map(json::at(record, "normative_document")), "designation")));
+    designation->setText(json::displayText(json::at(json::object(json::at(record, "normative_document")), "designation")));
     column->addWidget(designation);
     auto* source = common::makeField(QStringLiteral("Пункт, чертёж или источник"),
                                      QStringLiteral("passport-requirement-source"), content);
@@ -105,8 +105,8 @@ QCoro::Task<> _showRequirementEditor(PassportScope& scope, Json project, std::op
     column->addWidget(criteria);
 
     QList<common::Choice> people = {{QString(), QStringLiteral("Не назначен")}};
-    for (const Json& member : _maps(json::at(project, "members"))) {
-        people.append({_text(json::at(member, "user_id")), _text(json::at(member, "display_name"))});
+    for (const Json& member : json::mapList(json::at(project, "members"))) {
+        people.append({json::displayText(json::at(member, "user_id")), json::displayText(json::at(member, "display_name"))});
     }
     auto* ownerSelect = new common::ChoiceField(QStringLiteral("Ответственный"), people, ownerId, content);
     ownerSelect->setObjectName(QStringLiteral("passport-requirement-owner"));
@@ -143,8 +143,8 @@ QCoro::Task<> _showRequirementEditor(PassportScope& scope, Json project, std::op
 
     QPointer<kit::BottomSheet> guarded(sheet);
     QObject::connect(cancel, &QAbstractButton::clicked, sheet, [guarded] { guarded->dismiss(); });
-    const qint64 projectId = _integer(json::at(project, "id"));
-    const qint64 requirementId = _integer(json::at(record, "id"));
+    const qint64 projectId = json::intValue(json::at(project, "id"), 0);
+    const qint64 requirementId = json::intValue(json::at(record, "id"), 0);
     common::DialogForm* form = dialogForm(
         scope, sheet, save, reviewing ? QStringLiteral("Требование проверено") : QStringLiteral("Требование добавлено"));
     form->setClose([guarded] {
@@ -164,7 +164,7 @@ QCoro::Task<> _showRequirementEditor(PassportScope& scope, Json project, std::op
                                      ownerSelect->code(),
                                      status ? status->code() : QString(),
                                      note ? note->text() : QString()};
-        const Json body = _requirementBody(input, reviewing);
+        const Json body = requirementBody(input, reviewing);
         return [&controller, reviewing, projectId, requirementId, body] {
             return reviewing ? controller.updateWeldingProjectRequirement(projectId, requirementId, body)
                              : controller.createWeldingProjectRequirement(projectId, body);

@@ -22,12 +22,12 @@ struct RequirementInput {
 
 // The request body, keys in the service's order; status and decision note only
 // when reviewing; the owner as an integer or null.
-Json _requirementBody(const RequirementInput& input, bool reviewing);
+Json requirementBody(const RequirementInput& input, bool reviewing);
 
 // Opens the sheet for a new requirement (no `requirement`) or for reviewing
 // one; completes when it has closed. Saving closes it only when the service
 // took the change.
-QCoro::Task<> _showRequirementEditor(PassportScope& scope, Json project, std::optional<Json> requirement,
+QCoro::Task<> showRequirementEditor(PassportScope& scope, Json project, std::optional<Json> requirement,
                                      QWidget* parent);
 
 }  // namespace torvan::passports

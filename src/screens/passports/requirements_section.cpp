@@ -53,17 +53,17 @@ EvidenceSummary::EvidenceSummary(QWidget* parent) : QWidget(parent) {
 }
 
 void EvidenceSummary::setMetrics(const Json& metrics) {
-    _ready = _flag(json::at(metrics, "evidence_gate_ready"));
+    _ready = json::isTrue(json::at(metrics, "evidence_gate_ready"));
     const QColor accent = QColor::fromRgba(_ready ? brand::kTeal : brand::kCopper);
     _icon->setName(_ready ? QStringLiteral("verified_user") : QStringLiteral("account_tree"));
     _icon->setColor(accent);
     _headline->setText(_ready ? QStringLiteral("Обязательные требования доказаны")
                               : QStringLiteral("Pellaron требует заполнения"));
     _counts->setText(QStringLiteral("%1/%2 обязательных · %3 связей")
-                         .arg(_integer(json::at(metrics, "covered_mandatory_requirements")))
-                         .arg(_integer(json::at(metrics, "mandatory_requirements")))
-                         .arg(_integer(json::at(metrics, "evidence_count"))));
-    const qint64 coverage = _integer(json::at(metrics, "evidence_coverage_percent"));
+                         .arg(json::intValue(json::at(metrics, "covered_mandatory_requirements"), 0))
+                         .arg(json::intValue(json::at(metrics, "mandatory_requirements"), 0))
+                         .arg(json::intValue(json::at(metrics, "evidence_count"), 0)));
+    const qint64 coverage = json::intValue(json::at(metrics, "evidence_coverage_percent"), 0);
     _bar->setValue(std::clamp<qint64>(coverage, 0, 100) / 100.0);
     _bar->setBarColor(accent);
     update();
@@ -98,7 +98,7 @@ RequirementsSection::RequirementsSection(PassportScope& scope, QWidget* parent) 
     column->addWidget(_header);
     disableWhileBusy(_scope, _add);
     connect(_add, &QAbstractButton::clicked, this, [this] {
-        async::spawn(this, _showRequirementEditor(_scope, _project, std::nullopt, this));
+        async::spawn(this, showRequirementEditor(_scope, _project, std::nullopt, this));
     });
     _summary = new EvidenceSummary(this);
     column->addWidget(_summary);
@@ -107,12 +107,12 @@ RequirementsSection::RequirementsSection(PassportScope& scope, QWidget* parent) 
     column->addWidget(_column);
     _cards = new kit::KeyedList<RequirementCard, Json>(
         _column, [this]() -> const JsonList& { return _requirements; },
-        [](const Json& item) { return _integer(json::at(item, "id")); },
+        [](const Json& item) { return json::intValue(json::at(item, "id"), 0); },
         [this](const Json& item) {
             auto* card = new RequirementCard(_scope, [this] { return _project; }, _column);
-            card->setContext({_integer(json::at(_project, "id")),
-                              _flag(json::at(json::at(_project, "permissions"), "can_manage_requirements")),
-                              _flag(json::at(json::at(_project, "permissions"), "can_link_evidence"))});
+            card->setContext({json::intValue(json::at(_project, "id"), 0),
+                              json::isTrue(json::at(json::at(_project, "permissions"), "can_manage_requirements")),
+                              json::isTrue(json::at(json::at(_project, "permissions"), "can_link_evidence"))});
             card->setRequirement(item);
             return card;
         },
@@ -129,17 +129,17 @@ RequirementsSection::RequirementsSection(PassportScope& scope, QWidget* parent) 
 RequirementsSection::~RequirementsSection() = default;
 
 void RequirementsSection::setProject(const Json& project) {
-    _project = _map(project);
-    const Json permissions = _map(json::at(_project, "permissions"));
-    const Json metrics = _map(json::at(_project, "metrics"));
-    const RequirementContext context{_integer(json::at(_project, "id")),
-                                     _flag(json::at(permissions, "can_manage_requirements")),
-                                     _flag(json::at(permissions, "can_link_evidence"))};
+    _project = json::object(project);
+    const Json permissions = json::object(json::at(_project, "permissions"));
+    const Json metrics = json::object(json::at(_project, "metrics"));
+    const RequirementContext context{json::intValue(json::at(_project, "id"), 0),
+                                     json::isTrue(json::at(permissions, "can_manage_requirements")),
+                                     json::isTrue(json::at(permissions, "can_link_evidence"))};
     _add->setVisible(context.canManage);
-    _header->setCount(QString::number(_integer(json::at(metrics, "evidence_coverage_percent"))) + u'%');
+    _header->setCount(QString::number(json::intValue(json::at(metrics, "evidence_coverage_percent"), 0)) + u'%');
     _summary->setMetrics(metrics);
     for (RequirementCard* card : cards()) card->setContext(context);
-    _requirements = _maps(json::at(_project, "requirements"));
+    _requirements = json::mapList(json::at(_project, "requirements"));
     _cards->sync();
     _column->setVisible(!_requirements.empty());
     _empty->setVisible(_requirements.empty());

@@ -102,11 +102,11 @@ const QList<common::Choice>& weldingProcesses() {
     return table;
 }
 
-QString _requirementKindLabel(const QString& code) { return labelOf(requirementKinds(), code); }
+QString requirementKindLabel(const QString& code) { return labelOf(requirementKinds(), code); }
 
-QString _requirementStatusLabel(const QString& code) { return labelOf(requirementStatuses(), code); }
+QString requirementStatusLabel(const QString& code) { return labelOf(requirementStatuses(), code); }
 
-QString _evidenceTypeIcon(const QString& entityType) {
+QString evidenceTypeIcon(const QString& entityType) {
     static const QList<common::Choice> icons = {
         {QStringLiteral("document"), QStringLiteral("file_present")},
         {QStringLiteral("joint"), QStringLiteral("join_inner")},
@@ -121,7 +121,7 @@ QString _evidenceTypeIcon(const QString& entityType) {
     return QStringLiteral("link");
 }
 
-QString _evidenceRelationLabel(const QString& relation) {
+QString evidenceRelationLabel(const QString& relation) {
     static const QList<common::Choice> table = {
         {QStringLiteral("proves"), QStringLiteral("Подтверждает выполнение")},
         {QStringLiteral("supports"), QStringLiteral("Поддерживает вывод")},
@@ -130,9 +130,9 @@ QString _evidenceRelationLabel(const QString& relation) {
     return labelOf(table, relation);
 }
 
-QString _documentTypeLabel(const QString& code) { return labelOf(documentTypes(), code); }
+QString documentTypeLabel(const QString& code) { return labelOf(documentTypes(), code); }
 
-QString _jointStatusLabel(const QString& code) {
+QString jointStatusLabel(const QString& code) {
     static const QList<common::Choice> table = {
         {QStringLiteral("planned"), QStringLiteral("Запланирован")},
         {QStringLiteral("welded"), QStringLiteral("Сварен")},
@@ -144,7 +144,7 @@ QString _jointStatusLabel(const QString& code) {
     return labelOf(table, code);
 }
 
-QColor _jointStatusColor(const QString& code) {
+QColor jointStatusColor(const QString& code) {
     if (code == QLatin1String("inspection")) return QColor::fromRgba(brand::kBlue);
     if (code == QLatin1String("accepted")) return QColor::fromRgba(brand::kTeal);
     if (code == QLatin1String("repair")) return QColor::fromRgba(brand::kRust);
@@ -152,9 +152,9 @@ QColor _jointStatusColor(const QString& code) {
     return QColor::fromRgba(brand::kSlate);
 }
 
-QString _inspectionResultLabel(const QString& code) { return labelOf(inspectionResults(), code); }
+QString inspectionResultLabel(const QString& code) { return labelOf(inspectionResults(), code); }
 
-QString _readinessLabel(const QString& status, qint64 completed, qint64 total) {
+QString readinessLabel(const QString& status, qint64 completed, qint64 total) {
     if (status == QLatin1String("ready")) return QStringLiteral("Готово к сварке");
     if (status == QLatin1String("blocked")) {
         return QStringLiteral("Требует внимания · %1/%2").arg(completed).arg(total);
@@ -162,7 +162,7 @@ QString _readinessLabel(const QString& status, qint64 completed, qint64 total) {
     return QStringLiteral("Не проверено");
 }
 
-QString _fileSize(qint64 bytes) {
+QString fileSizeText(qint64 bytes) {
     constexpr qint64 kKilo = 1024;
     constexpr qint64 kMega = 1024 * 1024;
     if (bytes >= kMega) {
@@ -174,7 +174,7 @@ QString _fileSize(qint64 bytes) {
     return QString::number(bytes) + QStringLiteral(" Б");
 }
 
-std::optional<double> _number(const QString& text) {
+std::optional<double> parsedNumber(const QString& text) {
     const QString cleaned = text.trimmed().replace(u',', u'.');
     if (cleaned.isEmpty()) return std::nullopt;
     bool ok = false;

@@ -22,21 +22,21 @@ const QList<common::Choice>& inspectionResults();
 const QList<common::Choice>& inspectionMethods();
 const QList<common::Choice>& weldingProcesses();  // "MIG_MAG" reads "MIG/MAG"
 
-QString _requirementKindLabel(const QString& code);
-QString _requirementStatusLabel(const QString& code);
-QString _evidenceTypeIcon(const QString& entityType);
-QString _evidenceRelationLabel(const QString& relation);
-QString _documentTypeLabel(const QString& code);
-QString _jointStatusLabel(const QString& code);
-QColor _jointStatusColor(const QString& code);
-QString _inspectionResultLabel(const QString& code);
+QString requirementKindLabel(const QString& code);
+QString requirementStatusLabel(const QString& code);
+QString evidenceTypeIcon(const QString& entityType);
+QString evidenceRelationLabel(const QString& relation);
+QString documentTypeLabel(const QString& code);
+QString jointStatusLabel(const QString& code);
+QColor jointStatusColor(const QString& code);
+QString inspectionResultLabel(const QString& code);
 
 // "Готово к сварке", "Требует внимания · 5/8" or "Не проверено".
-QString _readinessLabel(const QString& status, qint64 completed, qint64 total);
+QString readinessLabel(const QString& status, qint64 completed, qint64 total);
 // 1023 Б, 1 КБ (halves away from zero), 1.5 МБ (one decimal, a point).
-QString _fileSize(qint64 bytes);
+QString fileSizeText(qint64 bytes);
 // The trimmed text with commas as points, as a finite number; none when empty
 // or not a number.
-std::optional<double> _number(const QString& text);
+std::optional<double> parsedNumber(const QString& text);
 
 }  // namespace torvan::passports

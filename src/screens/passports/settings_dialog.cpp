@@ -27,24 +27,24 @@ QString orAdvisory(const QString& policy) { return policy.isEmpty() ? QStringLit
 }  // namespace
 
 QCoro::Task<> showProjectSettings(PassportScope& scope, Json project) {
-    const QString status = _text(json::at(project, "status"));
+    const QString status = json::displayText(json::at(project, "status"));
     const bool draft = status == u"draft";
     auto* dialog = new kit::AlertDialog(QStringLiteral("Статус и доступ"), scope.page());
     dialog->setObjectName(QStringLiteral("passport-settings-dialog"));
     dialog->setMinimumWidth(400);
 
     QList<common::Choice> stages;
-    for (const QString& stage : _statusTransitions(status)) stages.append({stage, _projectStatusLabel(stage)});
+    for (const QString& stage : statusTransitions(status)) stages.append({stage, projectStatusLabel(stage)});
     auto* stage = new common::ChoiceField(QStringLiteral("Этап"), stages, status, dialog);
     stage->setObjectName(QStringLiteral("passport-settings-stage"));
     auto* visibility = new common::ChoiceField(QStringLiteral("Видимость"), visibilityChoices(),
-                                               _text(json::at(project, "visibility")), dialog);
+                                               json::displayText(json::at(project, "visibility")), dialog);
     visibility->setObjectName(QStringLiteral("passport-settings-visibility"));
     auto* readiness = new common::ChoiceField(QStringLiteral("Готовность до сварки"), readinessPolicyChoices(),
-                                              orAdvisory(_text(json::at(project, "readiness_policy"))), dialog);
+                                              orAdvisory(json::displayText(json::at(project, "readiness_policy"))), dialog);
     readiness->setObjectName(QStringLiteral("passport-settings-readiness"));
     auto* evidence = new common::ChoiceField(QStringLiteral("Доказательный контур"), evidencePolicyChoices(),
-                                             orAdvisory(_text(json::at(project, "evidence_policy"))), dialog);
+                                             orAdvisory(json::displayText(json::at(project, "evidence_policy"))), dialog);
     evidence->setObjectName(QStringLiteral("passport-settings-evidence"));
     // The policies are fixed once the project has left its draft.
     readiness->setEnabled(draft);
@@ -71,7 +71,7 @@ QCoro::Task<> showProjectSettings(PassportScope& scope, Json project) {
     dialog->addCancelButton(QStringLiteral("Отмена"));
     kit::Button* submit = dialog->addButton(QStringLiteral("Сохранить"));
     submit->setObjectName(QStringLiteral("passport-settings-submit"));
-    const qint64 projectId = _integer(json::at(project, "id"));
+    const qint64 projectId = json::intValue(json::at(project, "id"), 0);
     dialogForm(scope, dialog, submit, QStringLiteral("Паспорт обновлён"))
         ->onSubmit([&controller = scope.controller(), projectId, stage, visibility, readiness, evidence] {
             Json body = Json::object();

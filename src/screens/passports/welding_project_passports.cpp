@@ -34,7 +34,7 @@ WeldingProjectPassports::WeldingProjectPassports(AppController& controller, QWid
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_views);
 
-    _signedOut = _views->makeSignedOutView<EmptyState>(
+    _signedOut = _views->makeSignedOutView<common::EmptyState>(
         QStringLiteral("passport-signed-out-scroll"), QStringLiteral("lock_outline"),
         QStringLiteral("Паспорта доступны после входа"),
         QStringLiteral("Проектные документы, состав участников и результаты контроля защищены аккаунтом."));
@@ -63,7 +63,7 @@ WeldingProjectPassports::WeldingProjectPassports(AppController& controller, QWid
 const Json* WeldingProjectPassports::selectedProject() const {
     if (!_selectedProjectId) return nullptr;
     for (const Json& project : _controller.weldingProjects()) {
-        if (_integer(json::at(project, "id")) == *_selectedProjectId) return &project;
+        if (json::intValue(json::at(project, "id"), 0) == *_selectedProjectId) return &project;
     }
     return nullptr;
 }
@@ -93,7 +93,7 @@ void WeldingProjectPassports::_select(std::optional<qint64> projectId) {
 
 void WeldingProjectPassports::_selectProject(const Json& project) {
     if (_scope->busy()) return;
-    const qint64 id = _integer(json::at(project, "id"));
+    const qint64 id = json::intValue(json::at(project, "id"), 0);
     _select(id);
     AppController& c = _controller;
     _scope->trigger([&c, id] { return loadProject(c, id); });

@@ -12,7 +12,9 @@
 
 namespace torvan {
 class AppController;
+namespace common {
 class EmptyState;
+}
 
 namespace common {
 class SignedInStack;
@@ -37,7 +39,7 @@ public:
     bool showsSignedOut() const;
     bool showsRegister() const;
     bool showsPage() const;
-    EmptyState* signedOutView() const { return _signedOut; }
+    common::EmptyState* signedOutView() const { return _signedOut; }
     PassportRegister* projectRegister() const { return _register; }
     PassportPage* page() const { return _page; }
 
@@ -51,7 +53,7 @@ private:
     AppController& _controller;
     PassportScope* _scope;
     common::SignedInStack* _views;
-    EmptyState* _signedOut;
+    common::EmptyState* _signedOut;
     PassportRegister* _register;
     PassportPage* _page;
     std::optional<qint64> _selectedProjectId;

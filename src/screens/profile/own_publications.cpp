@@ -50,7 +50,7 @@ OwnPublications::OwnPublications(QWidget* parent) : QWidget(parent) {
             return true;
         });
     column->addWidget(_list);
-    _empty = new EmptyState(QStringLiteral("article"), QStringLiteral("Публикаций пока нет"), std::nullopt, this);
+    _empty = new common::EmptyState(QStringLiteral("article"), QStringLiteral("Публикаций пока нет"), std::nullopt, this);
     _empty->setObjectName(QStringLiteral("my-publications-empty"));
     column->addWidget(_empty);
 }

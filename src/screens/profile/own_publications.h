@@ -10,7 +10,9 @@
 
 namespace torvan {
 
+namespace common {
 class EmptyState;
+}
 class PublicationCard;
 
 namespace kit {
@@ -28,7 +30,7 @@ public:
 
     void setPublications(const JsonList& publications);
     QList<PublicationCard*> cards() const;
-    EmptyState* emptyState() const { return _empty; }
+    common::EmptyState* emptyState() const { return _empty; }
 
 signals:
     void refreshRequested();
@@ -43,7 +45,7 @@ private:
     JsonList _publications;
     kit::RowColumn* _list;
     kit::KeyedList<Item, Json>* _items;
-    EmptyState* _empty;
+    common::EmptyState* _empty;
 };
 
 }  // namespace profile

@@ -53,7 +53,7 @@ UserCard::UserCard(const Json& user, QWidget* parent) : kit::Card(kit::Card::Var
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
-    _avatar = new LetterAvatar(56, 24, 900, this);
+    _avatar = new common::LetterAvatar(56, 24, 900, this);
     _avatar->setObjectName(QStringLiteral("profile-avatar"));
     header->addWidget(_avatar, 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;

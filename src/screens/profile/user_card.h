@@ -10,7 +10,9 @@
 
 namespace torvan {
 
+namespace common {
 class LetterAvatar;
+}
 
 namespace kit {
 class Button;
@@ -49,7 +51,7 @@ signals:
 
 private:
     bool _editing = false;
-    LetterAvatar* _avatar;
+    common::LetterAvatar* _avatar;
     kit::Label* _nameLabel;
     kit::Label* _emailLabel;
     kit::Label* _cityLabel;

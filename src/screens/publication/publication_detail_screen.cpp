@@ -212,7 +212,7 @@ QWidget* PublicationDetailScreen::_buildAuthorRow() {
     auto* row = new QHBoxLayout(widget);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto* avatar = new LetterAvatar(36, 16, 800, widget);
+    auto* avatar = new common::LetterAvatar(36, 16, 800, widget);
     avatar->setObjectName(QStringLiteral("publication-author-avatar"));
     avatar->setLetter(publication::avatarLetter(author));
     row->addWidget(avatar, 0, Qt::AlignVCenter);

@@ -63,7 +63,7 @@ PublicationDiscussion::PublicationDiscussion(AppController& controller, qint64 p
     _states->setObjectName(QStringLiteral("discussion-states"));
     _states->setLoadingRing(30, 0);
     _states->progressRing()->setObjectName(QStringLiteral("discussion-loading"));
-    _empty = new EmptyState(QStringLiteral("chat_bubble_outline"), QStringLiteral("Сообщений пока нет"),
+    _empty = new common::EmptyState(QStringLiteral("chat_bubble_outline"), QStringLiteral("Сообщений пока нет"),
                             QStringLiteral("Начните обсуждение по теме вопроса."), this);
     _empty->setObjectName(QStringLiteral("discussion-empty"));
     _states->setEmptyView(_empty);
@@ -195,7 +195,7 @@ void PublicationDiscussion::sync() {
 
     if (_answersError && !_error) {
         // The section's failure look: the first failure's message, no retry.
-        _error = new EmptyState(QStringLiteral("cloud_off"), *_answersError, std::nullopt, this);
+        _error = new common::EmptyState(QStringLiteral("cloud_off"), *_answersError, std::nullopt, this);
         _error->setObjectName(QStringLiteral("discussion-error"));
         _states->setErrorView(_error);
     }

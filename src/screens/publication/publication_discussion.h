@@ -19,7 +19,9 @@ class QVBoxLayout;
 namespace torvan {
 
 class AppController;
+namespace common {
 class EmptyState;
+}
 
 namespace common {
 class ActionRunner;
@@ -50,7 +52,7 @@ public:
 
     PublicationDiscussion(AppController& controller, qint64 publicationId, QWidget* parent = nullptr);
 
-    void setImagePicker(common::PhotoPicker::PickImages picker) { _picker = common::PhotoPicker{std::move(picker)}; }
+    void setImagePicker(common::PhotoPicker::PickImages picker) { _picker = common::PhotoPicker{std::move(picker), {}, std::nullopt}; }
 
     // Loads the answers once; start() runs it when the page opens.
     QCoro::Task<> loadDiscussion();
@@ -87,8 +89,8 @@ private:
 
     kit::Label* _count;
     kit::LoadStateView* _states;
-    EmptyState* _error = nullptr;
-    EmptyState* _empty;
+    common::EmptyState* _error = nullptr;
+    common::EmptyState* _empty;
     kit::RowColumn* _list;
     kit::KeyedList<AnswerItem, Json>* _answerRows;
     kit::TextField* _answerField;

@@ -72,9 +72,9 @@ QuestionsScreen::QuestionsScreen(AppController& controller, QWidget* parent)
     connect(_search, &kit::TextField::textChanged, this, &QuestionsScreen::_setQuery);
     column->addWidget(_search);
 
-    _list = new PublicationList(content);
+    _list = new common::PublicationList(content);
     _list->setObjectName(QStringLiteral("questions-list"));
-    connect(_list, &PublicationList::opened, this, [this](const Json& publication) {
+    connect(_list, &common::PublicationList::opened, this, [this](const Json& publication) {
         nav::open(this, nav::Route::publication(publication));
     });
     column->addWidget(_list);

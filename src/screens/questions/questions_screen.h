@@ -10,7 +10,9 @@
 namespace torvan {
 
 class AppController;
+namespace common {
 class PublicationList;
+}
 
 namespace kit {
 class PullToRefresh;
@@ -27,7 +29,7 @@ public:
     // The search text, trimmed.
     QString query() const { return _query; }
     kit::TextField* searchField() const { return _search; }
-    PublicationList* list() const { return _list; }
+    common::PublicationList* list() const { return _list; }
     kit::PullToRefresh* refreshArea() const { return _refresh; }
 
     // True when `question` matches `query` (already trimmed): its title, body
@@ -45,7 +47,7 @@ private:
     JsonList _shown;
     bool _built = false;
     kit::TextField* _search;
-    PublicationList* _list;
+    common::PublicationList* _list;
     kit::PullToRefresh* _refresh;
 };
 

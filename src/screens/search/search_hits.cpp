@@ -117,7 +117,7 @@ HitTile::HitTile(const QString& icon, const QString& title, const QString& subti
 
 HitTile* HitTile::person(const Json& person, QWidget* parent) {
     auto* tile = new HitTile(QString(), json::displayText(person, "display_name"), personLine(person), 2, true, parent);
-    tile->_avatar = new LetterAvatar(kAvatarDiameter, 18, 800, tile);
+    tile->_avatar = new common::LetterAvatar(kAvatarDiameter, 18, 800, tile);
     tile->_avatar->setLetter(personInitial(person));
     tile->_verified = json::isTrue(person, "is_verified");
     return tile;

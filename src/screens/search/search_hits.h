@@ -10,7 +10,9 @@
 
 namespace torvan {
 
+namespace common {
 class LetterAvatar;
+}
 
 namespace kit {
 class IconView;
@@ -61,7 +63,7 @@ public:
     QStringList shownSubtitle() const;
     bool hasArrow() const { return _arrow; }
     bool showsVerifiedMark() const { return _verified; }
-    LetterAvatar* avatar() const { return _avatar; }
+    common::LetterAvatar* avatar() const { return _avatar; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -88,7 +90,7 @@ private:
     int _lines;
     bool _arrow;
     bool _verified = false;
-    LetterAvatar* _avatar = nullptr;
+    common::LetterAvatar* _avatar = nullptr;
     mutable Shape _shapes[2];
     mutable int _nextShape = 0;
     mutable int _titleWidth = -1;    // the whole title's, once measured

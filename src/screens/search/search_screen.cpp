@@ -83,7 +83,7 @@ SearchScreen::SearchScreen(AppController& controller, QWidget* parent)
     column->addWidget(_states, 1);
     _load = new common::ScreenLoad(this, _states);
     _load->setErrorView([](const ApiException& failure) {
-        auto* failed = new EmptyState(QStringLiteral("search_off"), QStringLiteral("Поиск не выполнен"), failure.message);
+        auto* failed = new common::EmptyState(QStringLiteral("search_off"), QStringLiteral("Поиск не выполнен"), failure.message);
         failed->setObjectName(QStringLiteral("search-error"));
         return failed;
     });
@@ -159,10 +159,10 @@ int SearchScreen::total() const {
     return sum;
 }
 
-EmptyState* SearchScreen::placeholder() const {
+common::EmptyState* SearchScreen::placeholder() const {
     using State = kit::LoadStateView::State;
     if (_states->state() != State::Error && _states->state() != State::Empty) return nullptr;
-    return qobject_cast<EmptyState*>(_states->view(_states->state()));
+    return qobject_cast<common::EmptyState*>(_states->view(_states->state()));
 }
 
 QWidget* SearchScreen::section(const QString& key) const {
@@ -178,10 +178,10 @@ void SearchScreen::_render() {
     if (_emptyKind != kind) {
         _emptyKind = kind;
         _states->setEmptyView(kind == Welcome
-                                  ? new EmptyState(QStringLiteral("manage_search"),
+                                  ? new common::EmptyState(QStringLiteral("manage_search"),
                                                    QStringLiteral("Единый поиск Torvan"),
                                                    QStringLiteral("Введите название, город, специализацию или код материала."))
-                                  : new EmptyState(QStringLiteral("search_off"), QStringLiteral("Ничего не найдено")));
+                                  : new common::EmptyState(QStringLiteral("search_off"), QStringLiteral("Ничего не найдено")));
         _states->view(kit::LoadStateView::State::Empty)
             ->setObjectName(kind == Welcome ? QStringLiteral("search-welcome") : QStringLiteral("search-nothing"));
     }

@@ -15,7 +15,9 @@ class QToolButton;
 namespace torvan {
 
 class AppController;
+namespace common {
 class EmptyState;
+}
 
 namespace common {
 class ScreenLoad;
@@ -57,7 +59,7 @@ public:
     QToolButton* submitButton() const { return _submit; }
     kit::LoadStateView* states() const { return _states; }
     // The placeholder shown in place of sections, if one is.
-    EmptyState* placeholder() const;
+    common::EmptyState* placeholder() const;
     // The widget of a section by its key; null when the section is not shown.
     QWidget* section(const QString& key) const;
 

@@ -112,7 +112,7 @@ QWidget* personSheetContent(const Json& person) {
 
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
-    auto* avatar = new LetterAvatar(52, 22, 900, content);
+    auto* avatar = new common::LetterAvatar(52, 22, 900, content);
     avatar->setObjectName(QStringLiteral("search-sheet-avatar"));
     avatar->setLetter(personInitial(person));
     head->addWidget(avatar, 0, Qt::AlignVCenter);

@@ -67,7 +67,7 @@ DefectCatalogue::DefectCatalogue(AppController& controller, QWidget* parent)
     _column = new kit::RowColumn;
     _column->setSpacing(9);
     _states->setContent(_column);
-    _empty = new EmptyState(QStringLiteral("search_off"), QStringLiteral("Дефекты не найдены"));
+    _empty = new common::EmptyState(QStringLiteral("search_off"), QStringLiteral("Дефекты не найдены"));
     _empty->setObjectName(QStringLiteral("defect-empty"));
     _states->setEmptyView(_empty);
     column->addWidget(_states);

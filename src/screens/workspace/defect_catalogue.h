@@ -12,7 +12,9 @@
 namespace torvan {
 
 class AppController;
+namespace common {
 class EmptyState;
+}
 
 namespace common {
 class ChoiceField;
@@ -45,7 +47,7 @@ public:
     common::ChoiceField* processSelect() const { return _processSelect; }
     kit::TextField* searchField() const { return _search; }
     kit::LoadStateView* states() const { return _states; }
-    EmptyState* emptyState() const { return _empty; }
+    common::EmptyState* emptyState() const { return _empty; }
     kit::PullToRefresh* refreshArea() const { return _refresh; }
     QList<DefectCard*> cards() const;
     bool isBuilding() const;
@@ -58,7 +60,7 @@ private:
     common::ChoiceField* _processSelect;
     kit::TextField* _search;
     kit::LoadStateView* _states;
-    EmptyState* _empty;
+    common::EmptyState* _empty;
     kit::PullToRefresh* _refresh;
     kit::RowColumn* _column;
     kit::KeyedList<DefectCard, Json>* _cards;

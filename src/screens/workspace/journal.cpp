@@ -71,7 +71,8 @@ Journal::Journal(AppController& controller, QWidget* parent) : QWidget(parent), 
     _search->setLeadingIcon(kit::icon(QStringLiteral("search"), kit::color(this, kit::ColorRole::OnSurfaceVariant)));
     _search->setTrailingIcon(kit::icon(QStringLiteral("arrow_forward"), kit::color(this, kit::ColorRole::OnSurfaceVariant)),
                              QStringLiteral("Найти"));
-    _search->setText(controller.weldingRecordsSearch());
+    _loadedSearch = controller.weldingRecordsSearch();
+    _search->setText(_loadedSearch);
     connect(_search, &kit::TextField::trailingClicked, this, [this] { async::spawn(this, reload()); });
     connect(_search, &kit::TextField::submitted, this, [this] { async::spawn(this, reload()); });
     column->addWidget(_search);
@@ -94,7 +95,7 @@ Journal::Journal(AppController& controller, QWidget* parent) : QWidget(parent), 
     _column = new kit::RowColumn;
     _column->setSpacing(9);
     _states->setContent(_column);
-    _empty = new EmptyState(QStringLiteral("receipt_long"), QStringLiteral("Журнал пока пуст"),
+    _empty = new common::EmptyState(QStringLiteral("receipt_long"), QStringLiteral("Журнал пока пуст"),
                             QStringLiteral("Создайте первый техлист и сохраните его."));
     _empty->setObjectName(QStringLiteral("journal-empty"));
     _states->setEmptyView(_empty);
@@ -138,6 +139,13 @@ void Journal::_sync() {
     // The selector shows the filter the list was loaded with (a load without
     // one, such as the first load after sign-in, resets it).
     if (_kind->code() != _controller.weldingRecordsKind()) _kind->setCode(_controller.weldingRecordsKind());
+    // The search box likewise, when the filter changed: text typed and not
+    // yet sent stays through the notifications of other loads.
+    const QString& search = _controller.weldingRecordsSearch();
+    if (search != _loadedSearch) {
+        _loadedSearch = search;
+        if (_search->text().trimmed() != search) _search->setText(search);
+    }
     _cards->sync();
     if (_controller.recordsLoading()) {
         _states->showLoading();
@@ -150,6 +158,7 @@ void Journal::_sync() {
 
 QCoro::Task<> Journal::reload() {
     // A failed reload keeps the previous list and shows nothing.
+    _loadedSearch = _search->text().trimmed();
     try {
         co_await _controller.loadWeldingRecords(_kind->code(), _search->text());
     } catch (const ApiException&) {

@@ -12,7 +12,9 @@
 namespace torvan {
 
 class AppController;
+namespace common {
 class EmptyState;
+}
 
 namespace common {
 class ChoiceField;
@@ -51,7 +53,7 @@ public:
     common::ChoiceField* kindSelect() const { return _kind; }
     kit::IconButton* exportButton() const { return _export; }
     kit::LoadStateView* states() const { return _states; }
-    EmptyState* emptyState() const { return _empty; }
+    common::EmptyState* emptyState() const { return _empty; }
     SignInHint* signInHint() const { return _hint; }
     kit::PullToRefresh* refreshArea() const { return _refresh; }
     QList<RecordCard*> cards() const;
@@ -71,10 +73,13 @@ private:
     SignInHint* _hint;
     kit::PullToRefresh* _refresh;
     kit::TextField* _search;
+    // The search of the last load the box has followed; the box takes the
+    // filter of a load made elsewhere (a sign-in loads the whole list).
+    QString _loadedSearch;
     common::ChoiceField* _kind;
     kit::IconButton* _export;
     kit::LoadStateView* _states;
-    EmptyState* _empty;
+    common::EmptyState* _empty;
     kit::RowColumn* _column;
     kit::KeyedList<RecordCard, Json>* _cards;
 };

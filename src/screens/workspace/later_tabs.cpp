@@ -12,7 +12,7 @@ PendingTab::PendingTab(const QString& icon, const QString& title, QWidget* paren
     setObjectName(QStringLiteral("workspace-pending"));
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addWidget(new EmptyState(icon, title, nav::kPendingSectionTitle, this));
+    layout->addWidget(new common::EmptyState(icon, title, nav::kPendingSectionTitle, this));
     layout->addStretch(2);
 }
 

@@ -107,7 +107,7 @@ void OverviewRowView::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 
-OverviewList::OverviewList(OverviewRowView::Style style, EmptyState* empty, QWidget* parent)
+OverviewList::OverviewList(OverviewRowView::Style style, common::EmptyState* empty, QWidget* parent)
     : QWidget(parent), _style(style), _empty(empty) {
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);

@@ -11,7 +11,9 @@ class QVBoxLayout;
 
 namespace torvan {
 
+namespace common {
 class EmptyState;
+}
 
 namespace common {
 class ClampedText;
@@ -77,12 +79,12 @@ class OverviewList : public QWidget {
     Q_OBJECT
 public:
     // `empty` may be null: then nothing shows for no items.
-    OverviewList(OverviewRowView::Style style, EmptyState* empty, QWidget* parent = nullptr);
+    OverviewList(OverviewRowView::Style style, common::EmptyState* empty, QWidget* parent = nullptr);
 
     // Rows reused by position; `clickable[i]` says whether row i reacts.
     void setRows(const std::vector<OverviewRow>& rows, const std::vector<bool>& clickable);
     QList<OverviewRowView*> rows() const;
-    EmptyState* emptyState() const { return _empty; }
+    common::EmptyState* emptyState() const { return _empty; }
 
 signals:
     void rowClicked(int index);
@@ -91,7 +93,7 @@ private:
     OverviewRowView::Style _style;
     QVBoxLayout* _column;
     QList<OverviewRowView*> _rows;
-    EmptyState* _empty;
+    common::EmptyState* _empty;
 };
 
 }  // namespace workspace

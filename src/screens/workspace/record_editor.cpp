@@ -372,6 +372,7 @@ void RecordEditor::_clearTexts() {
 }
 
 void RecordEditor::resetForm() {
+    ++_sheet;
     _clearTexts();
     _fields.value(QStringLiteral("record_date"))->setText(common::isoDate(QDate::currentDate()));
     _fields.value(QStringLiteral("efficiency"))->setText(kEfficiencyDefault);
@@ -422,6 +423,7 @@ void RecordEditor::prefillFromJoint(const Json& item) {
 }
 
 void RecordEditor::fill(const Json& record) {
+    ++_sheet;
     _recordId = json::integer(record, "id");
     for (const char* key : kFilledKeys) {
         _fields.value(QString::fromLatin1(key))->setText(json::displayText(record, key));
@@ -445,6 +447,7 @@ void RecordEditor::fill(const Json& record) {
 
 QCoro::Task<> RecordEditor::editRecord(Json entry) {
     QPointer<RecordEditor> self(this);
+    const quint64 sheet = _sheet;
     Json record;
     try {
         record = co_await _controller.loadWeldingRecord(json::integer(entry, "id"));
@@ -452,7 +455,8 @@ QCoro::Task<> RecordEditor::editRecord(Json entry) {
         if (self) common::showAppMessage(this, e.message, true);
         co_return;
     }
-    if (!self) co_return;
+    // A sheet started over meanwhile stays what the user made it.
+    if (!self || _sheet != sheet) co_return;
     fill(record);
     emit showRequested();
 }
@@ -497,6 +501,7 @@ QCoro::Task<> RecordEditor::save(bool draft) {
     const Json body = payload(draft);
     const QStringList photos = _newPhotos;
     const std::optional<qint64> id = _recordId;
+    const quint64 sheet = _sheet;
     AppController& controller = _controller;
     // A record that exists but lacks a photo or a fresh list is no failed run:
     // the sheet keeps it, so the next save updates it.
@@ -511,6 +516,13 @@ QCoro::Task<> RecordEditor::save(bool draft) {
     const std::optional<Outcome> outcome = co_await std::move(running);
     if (!outcome) co_return;
     QPointer<RecordEditor> self(this);
+    const QString done = draft ? QStringLiteral("Черновик сохранен") : QStringLiteral("Запись сохранена в журнал");
+    if (_sheet != sheet) {
+        // The sheet started over while the save ran: the saved record is not
+        // the one on show, which keeps its own id, photos and tab.
+        common::showAppMessage(this, outcome->failure ? outcome->failure->message : done, outcome->failure.has_value());
+        co_return;
+    }
 
     if (json::isNumber(outcome->record, "id")) _recordId = json::integer(outcome->record, "id");
     const int uploaded = outcome->failure ? outcome->failure->uploadedFiles : int(photos.size());
@@ -524,7 +536,7 @@ QCoro::Task<> RecordEditor::save(bool draft) {
         try {
             const Json stored = co_await controller.loadWeldingRecord(savedId);
             if (!self) co_return;
-            if (_recordId == savedId) {
+            if (_sheet == sheet) {
                 _storedMedia = mapItems(json::at(stored, "media"));
                 _showPhotos();
             }
@@ -537,8 +549,9 @@ QCoro::Task<> RecordEditor::save(bool draft) {
         common::showAppMessage(this, outcome->failure->message, true);
         co_return;
     }
-    common::showAppMessage(this, draft ? QStringLiteral("Черновик сохранен") : QStringLiteral("Запись сохранена в журнал"));
-    emit saved();
+    common::showAppMessage(this, done);
+    // A sheet started over while the photos were read back stays on show.
+    if (_sheet == sheet) emit saved();
 }
 
 }  // namespace torvan::workspace

@@ -120,6 +120,9 @@ private:
     kit::Button* _saveButton;
     kit::Button* _draftButton;
     std::optional<qint64> _recordId;
+    // The sheet on show, advanced whenever it starts over or takes a record:
+    // what a save or a load brings back belongs to the sheet that asked.
+    quint64 _sheet = 0;
     bool _saving = false;
     QStringList _newPhotos;
     JsonList _storedMedia;

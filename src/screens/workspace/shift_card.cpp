@@ -30,6 +30,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 namespace torvan::workspace {
 
 namespace {
@@ -266,7 +269,8 @@ void ShiftCard::setShift(const Json& shift, bool jointsAssigned) {
     const char* keys[] = {"in_progress", "ready", "blocked", "open"};
     for (int i = 0; i < 4; ++i) {
         const qint64 value = shiftMetric(shift, keys[i]);
-        _metrics.at(i)->setValue(int(value), i == 2 && value > 0);
+        const int shown = int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        _metrics.at(i)->setValue(shown, i == 2 && value > 0);
     }
     const QStringList actions = shiftActions(shift, jointsAssigned);
     for (auto it = _actions.cbegin(); it != _actions.cend(); ++it) it.value()->setVisible(actions.contains(it.key()));

@@ -31,8 +31,8 @@ kit::Label* heading(const QString& text, QWidget* parent) {
     return label;
 }
 
-EmptyState* emptyView(const QString& icon, const QString& title, const QString& name) {
-    auto* empty = new EmptyState(icon, title);
+common::EmptyState* emptyView(const QString& icon, const QString& title, const QString& name) {
+    auto* empty = new common::EmptyState(icon, title);
     empty->setObjectName(name);
     return empty;
 }

@@ -24,8 +24,6 @@ class AppController;
 
 namespace common {
 class ClampedText;
-}
-namespace common {
 class AdPicture;
 }
 namespace kit {

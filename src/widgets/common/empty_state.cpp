@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace torvan {
+namespace torvan::common {
 
 EmptyState::EmptyState(const QString& icon, const QString& title, std::optional<QString> message, QWidget* parent)
     : QWidget(parent), _icon(icon) {
@@ -50,4 +50,4 @@ std::optional<QString> EmptyState::message() const {
     return _message->text();
 }
 
-}  // namespace torvan
+}  // namespace torvan::common

@@ -14,6 +14,8 @@ namespace kit {
 class IconView;
 }
 
+namespace common {
+
 class EmptyState : public QWidget {
     Q_OBJECT
 public:
@@ -32,4 +34,5 @@ private:
     QLabel* _message = nullptr;
 };
 
+}  // namespace common
 }  // namespace torvan

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace torvan {
+namespace torvan::common {
 
 LetterAvatar::LetterAvatar(int diameter, int letterSize, int weight, QWidget* parent)
     : QWidget(parent), _diameter(diameter), _letterSize(letterSize), _weight(weight) {
@@ -47,4 +47,4 @@ void LetterAvatar::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, _letter);
 }
 
-}  // namespace torvan
+}  // namespace torvan::common

@@ -6,6 +6,8 @@
 
 namespace torvan {
 
+namespace common {
+
 class LetterAvatar : public QWidget {
     Q_OBJECT
 public:
@@ -39,4 +41,5 @@ private:
     QColor _letterColor;
 };
 
+}  // namespace common
 }  // namespace torvan

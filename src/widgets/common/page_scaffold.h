@@ -6,7 +6,7 @@
 // finished tree moved under another parent is styled all over again.
 //
 //   _pages = new common::SignedInStack(this);
-//   _pages->makeSignedOutView<EmptyState>(QStringLiteral("team-signed-out-scroll"), icon, title, text);
+//   _pages->makeSignedOutView<common::EmptyState>(QStringLiteral("team-signed-out-scroll"), icon, title, text);
 //   const common::PageColumn page = _pages->addColumn(QStringLiteral("team-scroll"));
 //   common::PageHeader header = common::addPageHeader(page, title, subtitle);
 //   header.addAction(new kit::IconButton(..., page.content));

@@ -2,7 +2,7 @@
 
 #include "widgets/common/publication_card.h"
 
-namespace torvan {
+namespace torvan::common {
 
 PublicationList::PublicationList(QWidget* parent) : kit::RowColumn(parent) {
     setSpacing(10);
@@ -28,4 +28,4 @@ void PublicationList::setPublications(JsonList records) {
 
 QList<PublicationCard*> PublicationList::cards() const { return _cards->rows(); }
 
-}  // namespace torvan
+}  // namespace torvan::common

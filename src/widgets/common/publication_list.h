@@ -20,6 +20,8 @@ namespace torvan {
 
 class PublicationCard;
 
+namespace common {
+
 class PublicationList : public kit::RowColumn {
     Q_OBJECT
 public:
@@ -50,4 +52,5 @@ private:
     kit::KeyedList<PublicationCard>* _cards;
 };
 
+}  // namespace common
 }  // namespace torvan

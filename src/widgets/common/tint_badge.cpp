@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace torvan {
+namespace torvan::common {
 namespace {
 
 constexpr qreal kRadius = 6;
@@ -57,4 +57,4 @@ void TintBadge::paintEvent(QPaintEvent*) {
     painter.drawText(box, Qt::AlignCenter, _text);
 }
 
-}  // namespace torvan
+}  // namespace torvan::common

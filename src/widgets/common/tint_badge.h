@@ -9,6 +9,8 @@
 
 namespace torvan {
 
+namespace common {
+
 class TintBadge : public QWidget {
     Q_OBJECT
 public:
@@ -34,4 +36,5 @@ private:
     int _paddingY = 3;
 };
 
+}  // namespace common
 }  // namespace torvan

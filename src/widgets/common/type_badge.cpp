@@ -4,7 +4,7 @@
 
 namespace torvan {
 
-TypeBadge::TypeBadge(const QString& type, QWidget* parent) : TintBadge({}, {}, parent) { setType(type); }
+TypeBadge::TypeBadge(const QString& type, QWidget* parent) : common::TintBadge({}, {}, parent) { setType(type); }
 
 void TypeBadge::setType(const QString& type) {
     _type = type;

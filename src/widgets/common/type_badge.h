@@ -6,7 +6,7 @@
 
 namespace torvan {
 
-class TypeBadge : public TintBadge {
+class TypeBadge : public common::TintBadge {
     Q_OBJECT
 public:
     explicit TypeBadge(const QString& type, QWidget* parent = nullptr);

@@ -200,7 +200,7 @@ void AdminScreenTest::othersSendNoRequest() {
     const QByteArray roleText = role.toUtf8();
     AdminRig a(role.isEmpty() ? nullptr : roleText.constData());
     a.open();
-    EmptyState* placeholder = a.screen->placeholder();
+    common::EmptyState* placeholder = a.screen->placeholder();
     QVERIFY(placeholder && placeholder->isVisible());
     QCOMPARE(placeholder->title(), QStringLiteral("Нет доступа"));
     QCOMPARE(placeholder->message().value_or(QString()), QStringLiteral("Раздел доступен только администрации."));
@@ -229,7 +229,7 @@ void AdminScreenTest::failedLoadIsTitledByItsCause() {
                         status == 0 ? FakeAnswer::dropped()
                                     : jsonAnswer(Json{{"message", "Ответ сервиса"}}, status));
     a.open();
-    EmptyState* placeholder = a.screen->placeholder();
+    common::EmptyState* placeholder = a.screen->placeholder();
     QVERIFY(placeholder && placeholder->isVisible());
     QCOMPARE(placeholder->title(), title);
     QCOMPARE(placeholder->iconName(), icon);

@@ -161,7 +161,7 @@ void CommunityScreenTest::membersShowNameCityAndOwnCardCannotWrite() {
     QCOMPARE(subtitle(tiles[2]), QStringLiteral("Россия"));
     QCOMPARE(verified(tiles[1]), true);
     QCOMPARE(verified(tiles[2]), false);  // "true" as text is not true
-    QCOMPARE(tiles[1]->findChild<LetterAvatar*>()->letter(), QStringLiteral("И"));
+    QCOMPARE(tiles[1]->findChild<common::LetterAvatar*>()->letter(), QStringLiteral("И"));
     // A name that starts with an emoji shows the whole emoji, never half of its pair.
     QCOMPARE(community::avatarLetter(Json{{"display_name", "👷 Пётр"}}), QStringLiteral("👷"));
     // The user's own card cannot start a conversation.
@@ -258,7 +258,7 @@ void CommunityScreenTest::conversationRowsShowLastMessageAndUnread() {
     QVERIFY(rows[0]->badge()->isVisible());
     QVERIFY(!rows[1]->badge()->isVisible());
     QVERIFY(!rows[2]->badge()->isVisible());
-    QCOMPARE(rows[2]->findChild<LetterAvatar*>()->letter(), QStringLiteral("T"));
+    QCOMPARE(rows[2]->findChild<common::LetterAvatar*>()->letter(), QStringLiteral("T"));
 
     // A reload that read the first conversation updates its row in place.
     Json read = conversations();

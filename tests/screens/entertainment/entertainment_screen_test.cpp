@@ -134,6 +134,8 @@ private slots:
     void monthShiftsAcrossTheYearEnd();
     void leadingBlanks_data();
     void leadingBlanks();
+    void aMalformedMonthBuildsSixWeeksAtMost_data();
+    void aMalformedMonthBuildsSixWeeksAtMost();
     void headingFollowsTheSelectedDay();
     void dayMarksAndEventLabels();
     void firstFailureShowsTheErrorAndRetries();
@@ -242,6 +244,33 @@ void EntertainmentScreenTest::leadingBlanks() {
     QCOMPARE(grid->height(), grid->days().last()->geometry().bottom() + 1);
     // A little taller than wide.
     QVERIFY(first.height() > first.width());
+}
+
+void EntertainmentScreenTest::aMalformedMonthBuildsSixWeeksAtMost_data() {
+    QTest::addColumn<int>("firstWeekday");
+    QTest::addColumn<int>("cells");
+    QTest::newRow("Monday") << 1 << 42;
+    QTest::newRow("Sunday") << 7 << 36;
+}
+
+void EntertainmentScreenTest::aMalformedMonthBuildsSixWeeksAtMost() {
+    QFETCH(int, firstWeekday);
+    QFETCH(int, cells);
+    CalendarRig c;
+    JsonList events;
+    for (int i = 0; i < 3000; ++i) events.push_back(Json{{"date", "2026-12-05"}, {"title", "Праздник"}, {"type", "work"}});
+    Json answer = monthAnswer(QDate(2026, 12, 1), c.today, events, firstWeekday);
+    Json& days = answer["calendar"]["days"];
+    const Json first = days[0];
+    while (days.size() < 3000) days.push_back(first);
+    c.answers.insert(QStringLiteral("2026-12"), answer);
+    c.open();
+    auto* grid = c.screen->calendar()->grid();
+    QCOMPARE(grid->days().size(), cells);
+    QCOMPARE(grid->days().first()->date(), QStringLiteral("2026-12-01"));
+    QCOMPARE(grid->days().at(30)->date(), QStringLiteral("2026-12-31"));
+    QCOMPARE(grid->height(), grid->days().last()->geometry().bottom() + 1);
+    QVERIFY(c.screen->calendar()->eventRows().size() <= 100);
 }
 
 void EntertainmentScreenTest::headingFollowsTheSelectedDay() {

@@ -226,6 +226,22 @@ QStringList labelTexts(QWidget* root) {
     return texts;
 }
 
+// The dialogs of a change followed by a reload of the groups: how each is
+// opened, its field to fill, its submit and the request it sends.
+void addChangeDialogRows() {
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("submit");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("create") << "team-create" << "team-create-dialog" << "team-create-name" << "team-create-submit"
+                            << "POST /api/workgroups";
+    QTest::newRow("join") << "team-join" << "team-join-dialog" << "team-join-code-field" << "team-join-submit"
+                          << "POST /api/workgroups/join";
+    QTest::newRow("task") << "team-new-task" << "team-task-dialog" << "team-task-title-field" << "team-task-submit"
+                          << "POST /api/workgroups/1/tasks";
+}
+
 // The body of the last change (not a load) sent to `path`.
 QString lastBody(const TeamRig& t, const QString& path) {
     const auto requests = t.rig.service.requestsTo(path);
@@ -255,6 +271,7 @@ private slots:
     void memberMenuChangesRolesAndRemoves();
     void registersRevokeOnlyOpenRows_data();
     void registersRevokeOnlyOpenRows();
+    void viewKeysFromTheServiceAreNotShown();
     void eventLogShowsTheFirst30();
     void taskStateMenuFollowsTheViewer();
     void blockingAsksForAReason();
@@ -264,6 +281,10 @@ private slots:
     void submitIsBusyWhileItsRequestRuns();
     void issuedAccessIsCopiedWhenTheReloadFails_data();
     void issuedAccessIsCopiedWhenTheReloadFails();
+    void issuedAccessFromAMalformedAnswer_data();
+    void createdWhenOnlyTheReloadFailed_data();
+    void createdWhenOnlyTheReloadFailed();
+    void issuedAccessFromAMalformedAnswer();
     void aDoubleTriggeredActionSendsOneRequest_data();
     void aDoubleTriggeredActionSendsOneRequest();
     void leaveOrArchiveAsksFirst_data();
@@ -542,6 +563,24 @@ void TeamTabTest::registersRevokeOnlyOpenRows() {
     }
 }
 
+void TeamTabTest::viewKeysFromTheServiceAreNotShown() {
+    TeamRig t;
+    Json group = sampleGroup();
+    group["invitations"] = Json::array({Json{{"id", 31}, {"email", "new@site.ru"}, {"role", "welder"},
+                                             {"status", "accepted"}, {"view_revoke", "Отозвать приглашение"}}});
+    group["join_codes"] = Json::array({Json{{"id", 41}, {"hint", "Q7ZX"}, {"role", "viewer"}, {"status", "expired"},
+                                            {"view_revoke", "Отозвать код"}, {"view_title", "Свой заголовок"}}});
+    group["tasks"][0]["view_due"] = "завтра";
+    group["tasks"][0]["view_role_label"] = "Главный";
+    t.groups = Json::array({group});
+    t.open();
+    AccessRegisters* registers = t.view()->registers();
+    QVERIFY(!registers->invitationRows().first()->revokeButton());
+    QVERIFY(!registers->codeRows().first()->revokeButton());
+    QCOMPARE(registers->codeRows().first()->title(), QStringLiteral("••••-Q7ZX"));
+    QCOMPARE(t.view()->taskRows()[0]->subtitle(), QStringLiteral("Пётр Сидоров · Сварщик"));
+}
+
 void TeamTabTest::eventLogShowsTheFirst30() {
     TeamRig t;
     Json group = sampleGroup();
@@ -722,21 +761,11 @@ void TeamTabTest::aDayWithoutATimeIsNotKept() {
 }
 
 void TeamTabTest::submitIsBusyWhileItsRequestRuns_data() {
-    QTest::addColumn<QString>("opener");
-    QTest::addColumn<QString>("dialog");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("submit");
-    QTest::addColumn<QString>("request");
-    QTest::newRow("create") << "team-create" << "team-create-dialog" << "team-create-name" << "team-create-submit"
-                            << "POST /api/workgroups";
-    QTest::newRow("join") << "team-join" << "team-join-dialog" << "team-join-code-field" << "team-join-submit"
-                          << "POST /api/workgroups/join";
+    addChangeDialogRows();
     QTest::newRow("invite") << "team-invite" << "team-invite-dialog" << "team-invite-email" << "team-invite-submit"
                             << "POST /api/workgroups/1/invitations";
     QTest::newRow("join code") << "team-join-code" << "team-code-dialog" << "" << "team-code-submit"
                                << "POST /api/workgroups/1/join-codes";
-    QTest::newRow("task") << "team-new-task" << "team-task-dialog" << "team-task-title-field" << "team-task-submit"
-                          << "POST /api/workgroups/1/tasks";
 }
 
 void TeamTabTest::submitIsBusyWhileItsRequestRuns() {
@@ -800,6 +829,87 @@ void TeamTabTest::issuedAccessIsCopiedWhenTheReloadFails() {
     t.settle();
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QCOMPARE(t.shownMessage(), message);
+}
+
+void TeamTabTest::issuedAccessFromAMalformedAnswer_data() {
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("submit");
+    QTest::addColumn<Json>("answer");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("invitation with a second link")
+        << "team-invite" << "team-invite-dialog" << "team-invite-submit"
+        << Json{{"invite_url", "/teams/invite/Zx81\nhttps://evil.example/x"}}
+        << ApiClient::siteOrigin() + "/teams/invite/Zx81%0Ahttps://evil.example/x" << "Ссылка приглашения скопирована"
+        << true;
+    QTest::newRow("invitation with a blank") << "team-invite" << "team-invite-dialog" << "team-invite-submit"
+                                             << Json{{"invite_url", "/teams/invite/Zx 81"}}
+                                             << ApiClient::siteOrigin() + "/teams/invite/Zx%2081"
+                                             << "Ссылка приглашения скопирована" << true;
+    // No code to copy: the dialog stays, so another code can be asked for.
+    QTest::newRow("join code without its code") << "team-join-code" << "team-code-dialog" << "team-code-submit"
+                                                << Json{{"join_code", {{"id", 41}}}} << "прежнее"
+                                                << "Сервер вернул некорректный ответ." << false;
+    QTest::newRow("join code of blanks") << "team-join-code" << "team-code-dialog" << "team-code-submit"
+                                         << Json{{"join_code", {{"code", "  "}}}} << "прежнее"
+                                         << "Сервер вернул некорректный ответ." << false;
+}
+
+void TeamTabTest::issuedAccessFromAMalformedAnswer() {
+    QFETCH(QString, opener);
+    QFETCH(QString, dialog);
+    QFETCH(QString, submit);
+    QFETCH(Json, answer);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, message);
+    QFETCH(bool, closes);
+    TeamRig t;
+    t.open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("прежнее"));
+    t.rig.script.answer("POST", "/api/workgroups/1/invitations", jsonAnswer(answer, 201));
+    t.rig.script.answer("POST", "/api/workgroups/1/join-codes", jsonAnswer(answer, 201));
+    click(t.tab, opener);
+    QTRY_VERIFY(t.dialog(dialog));
+    if (opener == u"team-invite") type(t.dialog(dialog), "team-invite-email", QStringLiteral("new@site.ru"));
+    click(t.dialog(dialog), submit);
+    QTRY_VERIFY(t.rig.service.requests().size() >= 2);
+    t.settle();
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(t.dialog(dialog) == nullptr, closes);
+    QCOMPARE(t.shownMessage(closes ? nullptr : t.dialog(dialog)), message);
+}
+
+void TeamTabTest::createdWhenOnlyTheReloadFailed_data() { addChangeDialogRows(); }
+
+void TeamTabTest::createdWhenOnlyTheReloadFailed() {
+    QFETCH(QString, opener);
+    QFETCH(QString, dialog);
+    QFETCH(QString, field);
+    QFETCH(QString, submit);
+    QFETCH(QString, request);
+    TeamRig t;
+    t.open();
+    t.rig.script.answer("POST", request.section(u' ', 1),
+                        jsonAnswer(Json{{"group", {{"id", 1}}},
+                                        {"invite_url", "/teams/invite/x"},
+                                        {"join_code", {{"code", "AB12-CD34"}}}},
+                                   201));
+    t.listStatus = 503;
+    click(t.tab, opener);
+    QTRY_VERIFY(t.dialog(dialog));
+    if (!field.isEmpty()) type(t.dialog(dialog), field, QStringLiteral("Участок 2"));
+    click(t.dialog(dialog), submit);
+    QTRY_VERIFY(t.rig.service.requests().size() >= 2);
+    t.settle();
+    // The change went through: the dialog is gone, so a second press cannot repeat it.
+    QVERIFY(!t.dialog(dialog));
+    QCOMPARE(t.changes(), QStringList({request}));
+    // These changes say nothing on success: the reload's failure is what shows.
+    const std::optional<QString> reloadFailure = t.rig.controller->workgroupsState().error;
+    QVERIFY(reloadFailure);
+    QCOMPARE(t.shownMessage(), *reloadFailure);
 }
 
 void TeamTabTest::aDoubleTriggeredActionSendsOneRequest_data() {

@@ -77,7 +77,7 @@ void TeamValuesTest::roleLabel() {
     QFETCH(Json, catalog);
     QFETCH(QString, key);
     QFETCH(QString, label);
-    QCOMPARE(_teamRoleLabel(catalog, key), label);
+    QCOMPARE(teamRoleLabel(catalog, key), label);
 }
 
 void TeamValuesTest::roleItems_data() {
@@ -95,7 +95,7 @@ void TeamValuesTest::roleItems() {
     QFETCH(Json, catalog);
     QFETCH(QStringList, items);
     QStringList shown;
-    for (const common::Choice& choice : _teamRoleItems(catalog)) shown << choice.code + u'=' + choice.label;
+    for (const common::Choice& choice : teamRoleItems(catalog)) shown << choice.code + u'=' + choice.label;
     QCOMPARE(shown, items);
 }
 
@@ -116,7 +116,7 @@ void TeamValuesTest::permission_data() {
 void TeamValuesTest::permission() {
     QFETCH(Json, group);
     QFETCH(bool, allowed);
-    QCOMPARE(_teamPermission(group, "can_manage_tasks"), allowed);
+    QCOMPARE(teamPermission(group, "can_manage_tasks"), allowed);
 }
 
 void TeamValuesTest::dateInAZone_data() {
@@ -140,7 +140,7 @@ void TeamValuesTest::dateInAZone() {
     QFETCH(Json, value);
     QFETCH(QByteArray, zone);
     QFETCH(QString, shown);
-    QCOMPARE(_teamDate(value, QTimeZone(zone)), shown);
+    QCOMPARE(teamDate(value, QTimeZone(zone)), shown);
 }
 
 void TeamValuesTest::dateInTheProcessZone_data() {
@@ -156,9 +156,9 @@ void TeamValuesTest::dateInTheProcessZone() {
     QFETCH(QByteArray, zone);
     QFETCH(QString, shown);
     ZoneScope scope(zone);
-    QCOMPARE(_teamDate(Json("2026-12-10T22:30:00Z")), shown);
-    QCOMPARE(_teamDate(Json("не дата")), QStringLiteral("не дата"));
-    QCOMPARE(_teamDate(Json()), QString());
+    QCOMPARE(teamDate(Json("2026-12-10T22:30:00Z")), shown);
+    QCOMPARE(teamDate(Json("не дата")), QStringLiteral("не дата"));
+    QCOMPARE(teamDate(Json()), QString());
 }
 
 void TeamValuesTest::dueAtIsLocalWithoutOffset() {
@@ -193,11 +193,11 @@ void TeamValuesTest::inviteLink() {
 }
 
 void TeamValuesTest::labelsOutsideTheTables() {
-    QCOMPARE(_teamEventLabel(QStringLiteral("member_joined_by_code")), QStringLiteral("Участник вступил по коду"));
-    QCOMPARE(_teamEventLabel(QStringLiteral("shift_closed")), QStringLiteral("shift closed"));
+    QCOMPARE(teamEventLabel(QStringLiteral("member_joined_by_code")), QStringLiteral("Участник вступил по коду"));
+    QCOMPARE(teamEventLabel(QStringLiteral("shift_closed")), QStringLiteral("shift closed"));
     QCOMPARE(common::teamTaskStatusLabel(QStringLiteral("on_hold")), QStringLiteral("on_hold"));
-    QCOMPARE(_teamAccessStatusLabel(QStringLiteral("expired")), QStringLiteral("Срок истек"));
-    QCOMPARE(_teamAccessStatusLabel(QStringLiteral("paused")), QStringLiteral("paused"));
+    QCOMPARE(teamAccessStatusLabel(QStringLiteral("expired")), QStringLiteral("Срок истек"));
+    QCOMPARE(teamAccessStatusLabel(QStringLiteral("paused")), QStringLiteral("paused"));
 }
 
 QTEST_GUILESS_MAIN(TeamValuesTest)

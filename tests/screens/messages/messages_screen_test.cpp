@@ -85,8 +85,8 @@ common::PhotoPicker pickerOf(const QString& path) {
 struct ChatRig {
     ChatRig() : ChatRig(JsonList{}) {}
     explicit ChatRig(std::initializer_list<Json> messages) : ChatRig(JsonList(messages)) {}
-    explicit ChatRig(JsonList messages) {
-        rig.signIn(userRecord(3));
+    explicit ChatRig(JsonList messages, Json user = userRecord(3)) {
+        rig.signIn(user);
         Json list = listOf({});
         for (Json& m : messages) list["items"].push_back(std::move(m));
         rig.script.answer("GET", kMessagesPath, jsonAnswer(list));
@@ -156,6 +156,7 @@ private slots:
     void failedSendKeepsTheText();
     void textTypedWhileSendingStays();
     void attachmentsShowPictureOrFileName();
+    void aMessageShowsItsFirstAttachmentsOnly();
     void fileAttachmentOpensOnlyWebAddresses_data();
     void fileAttachmentOpensOnlyWebAddresses();
     void photoIsUploadedOnceAndCancelChangesNothing();
@@ -172,19 +173,27 @@ private slots:
 
 void MessagesScreenTest::ownMessagesStandRight_data() {
     QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("userId");
     QTest::addColumn<bool>("own");
-    QTest::newRow("same id") << "3" << true;
-    QTest::newRow("same id as float") << "3.0" << true;
-    QTest::newRow("other id") << "9" << false;
-    QTest::newRow("id as text") << "\"3\"" << false;
-    QTest::newRow("missing") << "null" << false;
+    QTest::newRow("same id") << "3" << "3" << true;
+    QTest::newRow("same id as float") << "3.0" << "3" << true;
+    QTest::newRow("other id") << "9" << "3" << false;
+    QTest::newRow("id as text") << "\"3\"" << "3" << false;
+    QTest::newRow("missing") << "null" << "3" << false;
+    // Neither side has an id: nothing to compare.
+    QTest::newRow("both missing") << "null" << "null" << false;
+    QTest::newRow("zero and a user without id") << "0" << "null" << false;
+    QTest::newRow("missing and a user of id text") << "null" << "\"3\"" << false;
 }
 
 void MessagesScreenTest::ownMessagesStandRight() {
     QFETCH(QString, sender);
+    QFETCH(QString, userId);
     QFETCH(bool, own);
-    ChatRig c({message(1, Json::parse(sender.toStdString()), "Шов готов к контролю"),
-               message(2, 9, "Принято")});
+    Json user = userRecord(3);
+    user["id"] = Json::parse(userId.toStdString());
+    ChatRig c({message(1, Json::parse(sender.toStdString()), "Шов готов к контролю"), message(2, 9, "Принято")},
+              user);
     MessagesScreen* screen = c.open();
     const QList<MessageRow*> rows = screen->rows();
     QCOMPARE(rows.size(), 2);
@@ -324,6 +333,27 @@ void MessagesScreenTest::attachmentsShowPictureOrFileName() {
     // Neither: an empty bubble.
     QVERIFY(rows[3]->bubble()->attachmentViews().isEmpty());
     QVERIFY(rows[3]->bubble()->height() > 0);
+}
+
+void MessagesScreenTest::aMessageShowsItsFirstAttachmentsOnly() {
+    Json attachments = Json::array();
+    for (int i = 0; i < 400; ++i) {
+        attachments.push_back(Json{{"url", "/media/" + std::to_string(i) + ".png"}, {"mime_type", "image/png"}});
+    }
+    ChatRig c({message(1, 9, "Фото стыков", attachments)});
+    MessagesScreen* screen = c.open();
+    MessageRow* row = screen->rows().value(0);
+    QVERIFY(row);
+    // Ten at most, each with its own fetch.
+    const QList<QWidget*> views = row->bubble()->attachmentViews();
+    QCOMPARE(views.size(), 10);
+    QCOMPARE(row->findChildren<NetworkImage*>().size(), 10);
+    for (int i = 0; i < views.size(); ++i) {
+        auto* picture = qobject_cast<ImageAttachment*>(views[i]);
+        QVERIFY(picture);
+        QCOMPARE(picture->image()->url(), QUrl(ApiClient::siteOrigin() + QStringLiteral("/media/%1.png").arg(i)));
+    }
+    QCOMPARE(row->bubble()->bodyText(), QStringLiteral("Фото стыков"));
 }
 
 void MessagesScreenTest::fileAttachmentOpensOnlyWebAddresses_data() {

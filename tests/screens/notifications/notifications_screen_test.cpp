@@ -147,7 +147,7 @@ void NotificationsScreenTest::emptyListShowsThePlaceholderAndCannotBePulled() {
     n.open();
     n.settle();
     QCOMPARE(n.screen->states()->state(), kit::LoadStateView::State::Empty);
-    auto* empty = qobject_cast<EmptyState*>(n.screen->states()->view(kit::LoadStateView::State::Empty));
+    auto* empty = qobject_cast<common::EmptyState*>(n.screen->states()->view(kit::LoadStateView::State::Empty));
     QVERIFY(empty && empty->isVisible());
     QCOMPARE(empty->title(), QStringLiteral("Новых уведомлений нет"));
     QCOMPARE(empty->iconName(), QStringLiteral("notifications_none"));

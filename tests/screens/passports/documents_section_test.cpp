@@ -1,3 +1,5 @@
+#include "core/api_client.h"
+#include "core/external_links.h"
 #include "passport_rig.h"
 #include "screens/passports/document_parts.h"
 #include "screens/passports/documents_section.h"
@@ -49,6 +51,8 @@ private slots:
     void subtitle();
     void rowsShowTheDocuments();
     void noDocumentsShowsThePlaceholder();
+    void openingADocumentHandsOnAWebAddress_data();
+    void openingADocumentHandsOnAWebAddress();
     void uploadSendsFieldsThenFile();
     void refusedUploadKeepsTheDialog();
     void blankTitleUploadsNothing();
@@ -72,7 +76,7 @@ void DocumentsSectionTest::subtitle_data() {
 void DocumentsSectionTest::subtitle() {
     QFETCH(Json, document);
     QFETCH(QString, text);
-    QCOMPARE(_documentSubtitle(document), text);
+    QCOMPARE(documentSubtitle(document), text);
 }
 
 void DocumentsSectionTest::rowsShowTheDocuments() {
@@ -89,6 +93,36 @@ void DocumentsSectionTest::rowsShowTheDocuments() {
     QVERIFY(!rows[1]->openButton()->isVisible());
     QVERIFY(!rows[2]->openButton()->isVisible());
     QVERIFY(findNamed<QWidget>(&t.host, "passport-document-upload")->isVisible());
+}
+
+void DocumentsSectionTest::openingADocumentHandsOnAWebAddress_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("blank in the name") << "/media/passports/Отчёт ВИК.jpg"
+                                       << ApiClient::siteOrigin()
+                                              + "/media/passports/%D0%9E%D1%82%D1%87%D1%91%D1%82%20%D0%92%D0%98%D0%9A.jpg";
+    QTest::newRow("encoded already") << "https://cdn.example/a%20b.pdf" << "https://cdn.example/a%20b.pdf";
+    QTest::newRow("line break") << "https://cdn.example/a\nb.pdf" << "https://cdn.example/a%0Ab.pdf";
+    // Anything but a web address is a path on the site.
+    QTest::newRow("another scheme") << "file:///etc/passwd" << ApiClient::siteOrigin() + "/file:///etc/passwd";
+}
+
+void DocumentsSectionTest::openingADocumentHandsOnAWebAddress() {
+    QFETCH(QString, url);
+    QFETCH(QString, opened);
+    DocumentsRig t;
+    t.project["documents"] = Json::array({Json{{"id", 12}, {"title", "Отчёт"}, {"type", "inspection_report"},
+                                               {"url", url.toStdString()}}});
+    t.show();
+    QStringList handed;
+    const ExternalUrlOpener previous = setExternalUrlOpener([&handed](const QUrl& address) {
+        handed << address.toString(QUrl::FullyEncoded);
+        return true;
+    });
+    QTest::mouseClick(t.section->rows().first()->openButton(), Qt::LeftButton);
+    setExternalUrlOpener(previous);
+    QCOMPARE(handed, QStringList{opened});
+    QCOMPARE(t.message(), QString());
 }
 
 void DocumentsSectionTest::noDocumentsShowsThePlaceholder() {

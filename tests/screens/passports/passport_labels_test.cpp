@@ -38,7 +38,7 @@ void PassportLabelsTest::transitionsStartWithTheCurrentStage_data() {
 void PassportLabelsTest::transitionsStartWithTheCurrentStage() {
     QFETCH(QString, status);
     QFETCH(QStringList, offered);
-    QCOMPARE(_statusTransitions(status), offered);
+    QCOMPARE(statusTransitions(status), offered);
 }
 
 void PassportLabelsTest::standardsSplitAtSeparators_data() {
@@ -73,24 +73,24 @@ void PassportLabelsTest::integerReader_data() {
 void PassportLabelsTest::integerReader() {
     QFETCH(Json, value);
     QFETCH(qint64, expected);
-    QCOMPARE(_integer(value), expected);
+    QCOMPARE(json::intValue(value, 0), expected);
 }
 
 void PassportLabelsTest::listAndObjectReaders() {
     const Json list = Json::parse(R"([{"a":1}, 2, "x", null, {"b":2}])");
-    const JsonList maps = _maps(list);
+    const JsonList maps = json::mapList(list);
     QCOMPARE(maps.size(), std::size_t(2));
     QCOMPARE(maps[1].dump(), std::string(R"({"b":2})"));
-    QVERIFY(_maps(Json::object()).empty());
-    QCOMPARE(_strings(Json::parse(R"(["ГОСТ", 12, 0.5, true])")), QStringList({"ГОСТ", "12", "0.5", "true"}));
-    QVERIFY(_strings(Json("ГОСТ")).isEmpty());
-    QCOMPARE(_map(Json::array()).dump(), std::string("{}"));
-    QCOMPARE(_map(Json::parse(R"({"k":[1]})")).dump(), std::string(R"({"k":[1]})"));
-    QVERIFY(_flag(Json(true)));
-    QVERIFY(!_flag(Json("true")));
-    QVERIFY(!_flag(Json(1)));
-    QCOMPARE(_text(Json()), QString());
-    QCOMPARE(_text(Json(12.0)), QStringLiteral("12.0"));
+    QVERIFY(json::mapList(Json::object()).empty());
+    QCOMPARE(json::displayTexts(Json::parse(R"(["ГОСТ", 12, 0.5, true])")), QStringList({"ГОСТ", "12", "0.5", "true"}));
+    QVERIFY(json::displayTexts(Json("ГОСТ")).isEmpty());
+    QCOMPARE(json::object(Json::array()).dump(), std::string("{}"));
+    QCOMPARE(json::object(Json::parse(R"({"k":[1]})")).dump(), std::string(R"({"k":[1]})"));
+    QVERIFY(json::isTrue(Json(true)));
+    QVERIFY(!json::isTrue(Json("true")));
+    QVERIFY(!json::isTrue(Json(1)));
+    QCOMPARE(json::displayText(Json()), QString());
+    QCOMPARE(json::displayText(Json(12.0)), QStringLiteral("12.0"));
 }
 
 void PassportLabelsTest::shortDate_data() {
@@ -109,19 +109,19 @@ void PassportLabelsTest::shortDate() {
     QFETCH(QString, shown);
     const QTimeZone moscow(QByteArrayLiteral("Europe/Moscow"));
     QVERIFY(moscow.isValid());
-    QCOMPARE(_shortDate(Json(value.toStdString()), moscow), shown);
+    QCOMPARE(passports::shortDate(Json(value.toStdString()), moscow), shown);
 }
 
 void PassportLabelsTest::unknownCodesShowAsTheyCame() {
-    QCOMPARE(_projectStatusLabel(QStringLiteral("quality_review")), QStringLiteral("Приёмка"));
-    QCOMPARE(_projectStatusLabel(QStringLiteral("frozen")), QStringLiteral("frozen"));
+    QCOMPARE(projectStatusLabel(QStringLiteral("quality_review")), QStringLiteral("Приёмка"));
+    QCOMPARE(projectStatusLabel(QStringLiteral("frozen")), QStringLiteral("frozen"));
     QCOMPARE(statusColor(QStringLiteral("frozen")), statusColor(QStringLiteral("draft")));
     QCOMPARE(visibilityBadgeLabel(QStringLiteral("participants")), QStringLiteral("По ссылке"));
     QCOMPARE(visibilityBadgeLabel(QStringLiteral("everyone")), QStringLiteral("Закрытый"));
-    QCOMPARE(_roleLabel(QStringLiteral("inspector")), QStringLiteral("Специалист НК"));
-    QCOMPARE(_roleLabel(QStringLiteral("auditor")), QStringLiteral("auditor"));
-    QCOMPARE(_eventLabel(QStringLiteral("evidence_unlinked")), QStringLiteral("Связь доказательства удалена"));
-    QCOMPARE(_eventLabel(QStringLiteral("joint_deleted")), QStringLiteral("joint_deleted"));
+    QCOMPARE(roleLabel(QStringLiteral("inspector")), QStringLiteral("Специалист НК"));
+    QCOMPARE(roleLabel(QStringLiteral("auditor")), QStringLiteral("auditor"));
+    QCOMPARE(eventLabel(QStringLiteral("evidence_unlinked")), QStringLiteral("Связь доказательства удалена"));
+    QCOMPARE(eventLabel(QStringLiteral("joint_deleted")), QStringLiteral("joint_deleted"));
     QStringList roles;
     for (const common::Choice& role : addableRoles()) roles << role.code;
     QCOMPARE(roles, QStringList({"engineer", "foreman", "welder", "inspector", "customer", "viewer"}));

@@ -47,7 +47,7 @@ void PassportValuesTest::fileSize_data() {
 void PassportValuesTest::fileSize() {
     QFETCH(qint64, bytes);
     QFETCH(QString, text);
-    QCOMPARE(_fileSize(bytes), text);
+    QCOMPARE(fileSizeText(bytes), text);
 }
 
 void PassportValuesTest::numberFromText_data() {
@@ -69,7 +69,7 @@ void PassportValuesTest::numberFromText() {
     QFETCH(QString, text);
     QFETCH(bool, parsed);
     QFETCH(double, value);
-    const std::optional<double> number = _number(text);
+    const std::optional<double> number = parsedNumber(text);
     QCOMPARE(number.has_value(), parsed);
     if (parsed) QCOMPARE(*number, value);
 }
@@ -90,18 +90,18 @@ void PassportValuesTest::readiness() {
     QFETCH(qint64, completed);
     QFETCH(qint64, total);
     QFETCH(QString, text);
-    QCOMPARE(_readinessLabel(status, completed, total), text);
+    QCOMPARE(readinessLabel(status, completed, total), text);
 }
 
 void PassportValuesTest::unknownCodesShowAsTheyCame() {
-    QCOMPARE(_requirementKindLabel("contract"), QStringLiteral("contract"));
-    QCOMPARE(_requirementStatusLabel("waived"), QStringLiteral("Согласованное отклонение"));
-    QCOMPARE(_documentTypeLabel("photo"), QStringLiteral("photo"));
-    QCOMPARE(_evidenceRelationLabel("refutes"), QStringLiteral("refutes"));
-    QCOMPARE(_evidenceTypeIcon("contract"), QStringLiteral("link"));
-    QCOMPARE(_jointStatusLabel("cut"), QStringLiteral("cut"));
-    QCOMPARE(_jointStatusColor("cut"), QColor::fromRgba(0xFF66707D));
-    QCOMPARE(_inspectionResultLabel("unclear"), QStringLiteral("unclear"));
+    QCOMPARE(requirementKindLabel("contract"), QStringLiteral("contract"));
+    QCOMPARE(requirementStatusLabel("waived"), QStringLiteral("Согласованное отклонение"));
+    QCOMPARE(documentTypeLabel("photo"), QStringLiteral("photo"));
+    QCOMPARE(evidenceRelationLabel("refutes"), QStringLiteral("refutes"));
+    QCOMPARE(evidenceTypeIcon("contract"), QStringLiteral("link"));
+    QCOMPARE(jointStatusLabel("cut"), QStringLiteral("cut"));
+    QCOMPARE(jointStatusColor("cut"), QColor::fromRgba(0xFF66707D));
+    QCOMPARE(inspectionResultLabel("unclear"), QStringLiteral("unclear"));
     QCOMPARE(weldingProcesses().at(1).label, QStringLiteral("MIG/MAG"));
     QCOMPARE(weldingProcesses().at(1).code, QStringLiteral("MIG_MAG"));
 }
@@ -143,7 +143,7 @@ void PassportValuesTest::evidenceTargets() {
     QFETCH(Json, requirement);
     QFETCH(QStringList, targets);
     QStringList shown;
-    for (const EvidenceTarget& target : _evidenceTargets(project, requirement)) {
+    for (const EvidenceTarget& target : passports::evidenceTargets(project, requirement)) {
         shown << target.key() + u' ' + target.label;
     }
     QCOMPARE(shown, targets);
@@ -181,23 +181,23 @@ void PassportValuesTest::requirementBody() {
     input.owner = owner;
     input.status = "waived";
     input.decisionNote = " Согласовано ";
-    QCOMPARE(dump(_requirementBody(input, reviewing)), body);
+    QCOMPARE(dump(passports::requirementBody(input, reviewing)), body);
 }
 
 void PassportValuesTest::jointBodyKeepsTheServiceOrder() {
-    const Json body = _jointBody({" С-7 ", 41, " Л-2 ", "", "09Г2С", "12,5", "MIG_MAG", " WPS-1 "});
+    const Json body = jointBody({" С-7 ", 41, " Л-2 ", "", "09Г2С", "12,5", "MIG_MAG", " WPS-1 "});
     QCOMPARE(QString::fromStdString(body.dump()),
              QStringLiteral(R"({"joint_number":"С-7","welding_record_id":41,"drawing_reference":"Л-2",)"
                             R"("weld_map_zone":"","material":"09Г2С","thickness_mm":12.5,"process_code":"MIG_MAG",)"
                             R"("wps_code":"WPS-1"})"));
-    const Json planned = _jointBody({"С-8", 0, "", "", "", "толщина", "TIG", ""});
+    const Json planned = jointBody({"С-8", 0, "", "", "", "толщина", "TIG", ""});
     QVERIFY(!planned.contains("welding_record_id"));
     QVERIFY(planned.at("thickness_mm").is_null());
 }
 
 void PassportValuesTest::inspectionTimeIsUtcWithMilliseconds() {
     const QDateTime local(QDate(2026, 12, 17), QTime(9, 30, 5, 42), QTimeZone("Asia/Omsk"));
-    const Json body = _inspectionBody({"UT", "repair", " 7-УЗК ", "", ""}, local);
+    const Json body = inspectionBody({"UT", "repair", " 7-УЗК ", "", ""}, local);
     QCOMPARE(QString::fromStdString(body.dump()),
              QStringLiteral(R"({"method":"UT","result":"repair","report_number":"7-УЗК","standard_code":"",)"
                             R"("notes":"","inspected_at":"2026-12-17T03:30:05.042Z"})"));

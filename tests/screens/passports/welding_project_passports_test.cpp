@@ -196,6 +196,15 @@ struct PassRig {
     WeldingProjectPassports* view = nullptr;
 };
 
+// Opens the page of a project whose "public_path" is `path`.
+PassportPage* openWithPublicPath(PassRig& t, const QString& path) {
+    Json project = fullProject(52);
+    project["public_path"] = path.toStdString();
+    t.projects = {project};
+    t.open();
+    return t.openFirst();
+}
+
 void type(QWidget* root, const QString& field, const QString& text) {
     auto* edit = findNamed<kit::TextField>(root, field);
     QVERIFY2(edit, qPrintable(field));
@@ -269,6 +278,7 @@ private slots:
     void pageShowsTheProjectInItsOrder();
     void linkButtonsOnlyForAPathFromTheRoot_data();
     void linkButtonsOnlyForAPathFromTheRoot();
+    void copyPutsTheLinkOnTheClipboard_data();
     void copyPutsTheLinkOnTheClipboard();
     void manageMenuFollowsPermissionAndWaitsForARunningAction();
     void settingsOfferTheStagesOfTheStatus_data();
@@ -528,11 +538,7 @@ void WeldingProjectPassportsTest::linkButtonsOnlyForAPathFromTheRoot() {
     QFETCH(QString, path);
     QFETCH(bool, shown);
     PassRig t;
-    Json project = fullProject(52);
-    project["public_path"] = path.toStdString();
-    t.projects = {project};
-    t.open();
-    PassportPage* page = t.openFirst();
+    PassportPage* page = openWithPublicPath(t, path);
     QCOMPARE(page->identity()->copyButton()->isVisibleTo(page), shown);
     QCOMPARE(page->identity()->openButton()->isVisibleTo(page), shown);
     QCOMPARE(page->identity()->publicLink(), shown ? ApiClient::siteOrigin() + path : QString());
@@ -540,12 +546,24 @@ void WeldingProjectPassportsTest::linkButtonsOnlyForAPathFromTheRoot() {
     QVERIFY(page->manageButton());
 }
 
+void WeldingProjectPassportsTest::copyPutsTheLinkOnTheClipboard_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("copied");  // after the site's address
+    QTest::newRow("path from the root") << "/p/wp-7f3k" << "/p/wp-7f3k";
+    // One encoded address: a line break cannot put a second link on the clipboard.
+    QTest::newRow("a second link after a line break")
+        << "/p/wp-7f3k\nhttps://evil.example/x" << "/p/wp-7f3k%0Ahttps://evil.example/x";
+    QTest::newRow("blank and letters") << "/p/Мост 2" << "/p/%D0%9C%D0%BE%D1%81%D1%82%202";
+}
+
 void WeldingProjectPassportsTest::copyPutsTheLinkOnTheClipboard() {
+    QFETCH(QString, path);
+    QFETCH(QString, copied);
     PassRig t;
-    t.open();
-    PassportPage* page = t.openFirst();
+    PassportPage* page = openWithPublicPath(t, path);
+    QGuiApplication::clipboard()->clear();
     QTest::mouseClick(page->identity()->copyButton(), Qt::LeftButton);
-    QCOMPARE(QGuiApplication::clipboard()->text(), ApiClient::siteOrigin() + QStringLiteral("/p/wp-7f3k"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), ApiClient::siteOrigin() + copied);
     QCOMPARE(t.shownMessage(), QStringLiteral("Ссылка скопирована"));
 }
 
@@ -785,7 +803,6 @@ void WeldingProjectPassportsTest::removalIsReportedBeforeAFailedReload() {
     t.open();
     PassportPage* page = t.openFirst();
     MemberRow* anna = page->members()->rows().at(1);
-    QSignalSpy shown(kit::MessageBarHost::of(t.view), &kit::MessageBarHost::shown);
     t.rig.script.answer("DELETE", "/api/welding-projects/52/members/12", FakeAnswer::empty());
     t.projectStatus = 503;
 
@@ -802,14 +819,20 @@ void WeldingProjectPassportsTest::removalIsReportedBeforeAFailedReload() {
     QTest::mouseClick(anna->removeButton(), Qt::LeftButton);
     QTRY_VERIFY(t.dialog("confirm-dialog"));
     click(t.dialog("confirm-dialog"), "confirm-dialog-confirm");
-    QTRY_COMPARE(shown.size(), 2);
+    QTRY_COMPARE(t.rig.service.requests().size(), 2);
     t.settle();
     QCOMPARE(sentRequests(t.rig),
              QStringList({"DELETE /api/welding-projects/52/members/12", "GET /api/welding-projects/52"}));
-    QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("Доступ участника закрыт"));
-    QCOMPARE(shown.at(1).at(0).toString(), QStringLiteral("Проект недоступен"));
-    // The page keeps its copy until the next load.
-    QCOMPARE(page->members()->rows().size(), 3);
+    // The removal stays on show; the failed reload follows it.
+    QCOMPARE(t.shownMessage(), QStringLiteral("Доступ участника закрыт"));
+    kit::MessageBarHost::of(t.view)->hideCurrent();
+    QTRY_COMPARE(t.shownMessage(), QStringLiteral("Проект недоступен"));
+    // The removed member has no row to remove again; the others keep theirs.
+    QStringList names;
+    for (MemberRow* row : page->members()->rows()) names << row->name();
+    QCOMPARE(names, QStringList({QStringLiteral("Иван Петров"), QStringLiteral("  ")}));
+    QCOMPARE(page->members()->header()->count(), QStringLiteral("2"));
+    QVERIFY(page->members()->rows().at(1)->removeButton()->isEnabled());
 }
 
 void WeldingProjectPassportsTest::rotatingTheLinkShowsTheNewId() {

@@ -140,7 +140,7 @@ void PublicationDiscussionTest::countAndEmptyState() {
     for (int i = 0; i < answers; ++i) d.held.push_back(answerRecord(i + 1, "Ответ", "2026-12-16T10:00:00Z"));
     d.open();
     QCOMPARE(d.discussion()->countText(), count);
-    auto* empty = findNamed<torvan::EmptyState>(d.page, QStringLiteral("discussion-empty"));
+    auto* empty = findNamed<torvan::common::EmptyState>(d.page, QStringLiteral("discussion-empty"));
     QCOMPARE(empty->isVisible(), answers == 0);
     QCOMPARE(empty->title(), QStringLiteral("Сообщений пока нет"));
     QCOMPARE(empty->message().value_or(QString()), QStringLiteral("Начните обсуждение по теме вопроса."));
@@ -202,7 +202,7 @@ void PublicationDiscussionTest::loadErrorIsShownInPlaceOfTheAnswers() {
     DiscussionRig d;
     d.loadStatus = 503;
     d.open();
-    auto* error = findNamed<torvan::EmptyState>(d.page, QStringLiteral("discussion-error"));
+    auto* error = findNamed<torvan::common::EmptyState>(d.page, QStringLiteral("discussion-error"));
     QVERIFY(error && error->isVisible());
     QCOMPARE(error->title(), QStringLiteral("Обсуждение недоступно."));
     QCOMPARE(error->iconName(), QStringLiteral("cloud_off"));
@@ -292,7 +292,7 @@ void PublicationDiscussionTest::loadErrorStaysAfterASuccessfulSend() {
     d.type(QStringLiteral("Ответ после сбоя"));
     d.send();
     QCOMPARE(shownMessage(d.page), QStringLiteral("Сообщение опубликовано"));
-    auto* error = findNamed<torvan::EmptyState>(d.page, QStringLiteral("discussion-error"));
+    auto* error = findNamed<torvan::common::EmptyState>(d.page, QStringLiteral("discussion-error"));
     QVERIFY(error->isVisible());
     QCOMPARE(error->title(), QStringLiteral("Обсуждение недоступно."));
     QVERIFY(!findNamed<QWidget>(d.page, QStringLiteral("discussion-answers"))->isVisible());

@@ -142,10 +142,10 @@ void QuestionsScreenTest::noQuestionsShowsOnlyTheSearchField() {
     QuestionsRig q(directory({}));
     QVERIFY(q.screen->searchField()->isVisible());
     QVERIFY(q.screen->list()->cards().isEmpty());
-    for (EmptyState* state : q.screen->findChildren<EmptyState*>()) QVERIFY(!state->isVisible());
+    for (common::EmptyState* state : q.screen->findChildren<common::EmptyState*>()) QVERIFY(!state->isVisible());
     typeQuery(*q.screen, QStringLiteral("тиг"));
     QVERIFY(q.screen->list()->cards().isEmpty());
-    for (EmptyState* state : q.screen->findChildren<EmptyState*>()) QVERIFY(!state->isVisible());
+    for (common::EmptyState* state : q.screen->findChildren<common::EmptyState*>()) QVERIFY(!state->isVisible());
 }
 
 void QuestionsScreenTest::notificationsKeepTheCards() {
@@ -179,7 +179,7 @@ void QuestionsScreenTest::longDirectoryGrowsAsItScrolls() {
     Json held = directory({});
     for (int i = 1; i <= 70; ++i) held["items"].push_back(question(i, "Вопрос", "Текст вопроса"));
     QuestionsRig q(held);
-    QCOMPARE(q.screen->list()->cards().size(), PublicationList::kBatch);
+    QCOMPARE(q.screen->list()->cards().size(), common::PublicationList::kBatch);
     auto* scroll = q.screen->findChild<QScrollArea*>(QStringLiteral("questions-scroll"));
     QVERIFY(scroll);
     for (int round = 0; round < 10 && q.screen->list()->cards().size() < 70; ++round) {

@@ -124,7 +124,7 @@ struct SearchRig {
 };
 
 QString placeholderTitle(const SearchScreen& screen) {
-    EmptyState* shown = screen.placeholder();
+    common::EmptyState* shown = screen.placeholder();
     return shown && shown->isVisible() ? shown->title() : QString();
 }
 
@@ -422,7 +422,7 @@ void SearchScreenTest::personAndCompanySheets() {
     QWidget* content = sheet->content();
     QCOMPARE(findNamed<QLabel>(content, "search-sheet-name")->text(), QStringLiteral("анна"));
     QCOMPARE(findNamed<QLabel>(content, "search-sheet-headline")->text(), QStringLiteral("Казань"));
-    QCOMPARE(findNamed<LetterAvatar>(content, "search-sheet-avatar")->letter(), QStringLiteral("А"));
+    QCOMPARE(findNamed<common::LetterAvatar>(content, "search-sheet-avatar")->letter(), QStringLiteral("А"));
     QVERIFY(findNamed<QWidget>(content, "search-sheet-verified"));
     QVERIFY(!findNamed<QWidget>(content, "search-sheet-bio"));  // an empty bio shows nothing
     QCOMPARE(findNamed<QLabel>(content, "search-sheet-city")->text(), QStringLiteral("Казань"));

@@ -59,6 +59,7 @@ private slots:
     void cardLooks();
     void emptyListAndLoading();
     void kindAndSearchAskTheService();
+    void searchBoxFollowsTheFilterOfTheLastLoad();
     void failedReloadKeepsTheList();
     void voidNeedsTenCharacters();
     void voidRefusedKeepsTheRecordAndTheReason();
@@ -181,6 +182,31 @@ void JournalTest::kindAndSearchAskTheService() {
     s.rig.controller->flushNotifications();
     QCOMPARE(s.journal()->kind(), QString());
     QCOMPARE(s.journal()->kindSelect()->comboBox()->currentText(), QStringLiteral("Все записи"));
+}
+
+void JournalTest::searchBoxFollowsTheFilterOfTheLastLoad() {
+    WorkspaceRig s;
+    s.screen->showTab(workspace::JournalTab);
+    QLineEdit* search = s.journal()->searchField()->lineEdit();
+    search->setFocus();
+    typeText(search, QStringLiteral("шов"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QTRY_COMPARE(lastTarget(s, kRecords), QStringLiteral("/api/welding-records?search=%D1%88%D0%BE%D0%B2"));
+    s.settle();
+    // What is typed and not yet sent stays through notifications of other loads.
+    typeText(search, QStringLiteral(" 12"));
+    runTask(s.rig.controller->loadWelderDashboard());
+    s.settle();
+    QCOMPARE(search->text(), QStringLiteral("шов 12"));
+
+    // A new sign-in loads the whole list: the box shows that it is not filtered.
+    runTask(s.rig.controller->logout());
+    s.settle();
+    s.rig.signIn(userRecord(7));
+    s.settle();
+    QCOMPARE(lastTarget(s, kRecords), QStringLiteral("/api/welding-records"));
+    QCOMPARE(search->text(), QString());
+    QCOMPARE(s.journal()->kind(), QString());
 }
 
 void JournalTest::failedReloadKeepsTheList() {

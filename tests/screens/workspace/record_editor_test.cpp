@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
 
 using namespace torvan;
 using namespace torvan::test;
@@ -34,6 +35,27 @@ QStringList writePhotos(const QTemporaryDir& dir, int count, const QString& pref
         paths << path;
     }
     return paths;
+}
+
+// Opens the journal card of `id` in the sheet through its menu.
+void editFromJournal(WorkspaceRig& s, qint64 id) {
+    s.screen->showTab(workspace::JournalTab);
+    for (workspace::RecordCard* card : s.journal()->cards()) {
+        if (json::integer(card->record(), "id") != id) continue;
+        QAction* edit = card->menu()->findChild<QAction*>(QStringLiteral("record-action-edit"));
+        QVERIFY(edit);
+        edit->trigger();
+        return;
+    }
+    QFAIL("no journal card of that record");
+}
+
+QStringList changesSent(const WorkspaceRig& s) {
+    QStringList list;
+    for (const auto& request : s.rig.service.requests()) {
+        if (request.method != "GET") list << QString::fromUtf8(request.method + ' ' + request.target);
+    }
+    return list;
 }
 
 void pickWith(RecordEditor* editor, const QStringList& paths) {
@@ -68,6 +90,9 @@ private slots:
     void uploadFailureAfterCreateKeepsTheId();
     void typedValuesSurviveTabsAndNotifications();
     void editingAFailedLoadKeepsTheSheet();
+    void aSheetChangedDuringASaveKeepsItsOwnId_data();
+    void aSheetChangedDuringASaveKeepsItsOwnId();
+    void recordAnswerWithoutItsRecordIsMalformed();
 };
 
 void RecordEditorTest::startsAsANewSheet() {
@@ -463,6 +488,78 @@ void RecordEditorTest::editingAFailedLoadKeepsTheSheet() {
     QCOMPARE(shownMessage(s.screen), QStringLiteral("Нет доступа"));
     QCOMPARE(s.field("material")->text(), QStringLiteral("Сталь"));
     QVERIFY(!s.editor()->recordId());
+}
+
+void RecordEditorTest::aSheetChangedDuringASaveKeepsItsOwnId_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("nextSave");
+    QTest::newRow("new record") << "new" << "Новый техлист" << "POST /api/welding-records";
+    QTest::newRow("another record") << "edit" << "Запись №41" << "PATCH /api/welding-records/41";
+}
+
+void RecordEditorTest::aSheetChangedDuringASaveKeepsItsOwnId() {
+    QFETCH(QString, change);
+    QFETCH(QString, title);
+    QFETCH(QString, nextSave);
+    WorkspaceRig s;
+    auto gate = std::make_shared<AnswerGate>();
+    s.rig.script.answer("POST", kRecords,
+                        FakeAnswer::held(jsonAnswer(Json{{"item", {{"id", 77}, {"media", Json::array()}}}}), gate));
+    s.rig.script.answer("GET", QStringLiteral("/api/welding-records/77"), jsonAnswer(Json{{"item", {{"id", 77}}}}));
+    s.rig.script.answer("GET", QStringLiteral("/api/welding-records/41"), jsonAnswer(Json{{"item", weldRecord(41)}}));
+    s.rig.script.answer("PATCH", QStringLiteral("/api/welding-records/41"), jsonAnswer(Json{{"item", weldRecord(41)}}));
+    QTRY_COMPARE(s.journal()->cards().size(), 1);
+    s.settle();
+    s.rig.service.clearRequests();
+    s.screen->showTab(workspace::EditorTab);
+    s.type("object_name", QStringLiteral("Цех 2"));
+    QTest::mouseClick(s.editor()->draftButton(), Qt::LeftButton);
+    QVERIFY(s.rig.service.waitForRequests(1));
+    QCOMPARE(changesSent(s), QStringList({QStringLiteral("POST /api/welding-records")}));
+
+    // The save is on its way when the sheet starts over.
+    if (change == u"new") {
+        QTest::mouseClick(s.screen->newRecordAction(), Qt::LeftButton);
+    } else {
+        editFromJournal(s, 41);
+        QTRY_COMPARE(s.editor()->titleLabel()->text(), title);
+    }
+    QCOMPARE(s.screen->currentTab(), int(workspace::EditorTab));
+    gate->open();
+    QTRY_COMPARE(shownMessage(s.screen), QStringLiteral("Черновик сохранен"));
+    QTRY_VERIFY(!s.editor()->saving());
+    s.settle();
+    QCOMPARE(s.editor()->titleLabel()->text(), title);
+    QCOMPARE(s.screen->currentTab(), int(workspace::EditorTab));
+
+    s.rig.service.clearRequests();
+    s.field("object_name")->clear();
+    s.type("object_name", QStringLiteral("Цех 3"));
+    QTest::mouseClick(s.editor()->draftButton(), Qt::LeftButton);
+    QTRY_VERIFY(!changesSent(s).isEmpty());
+    s.settle();
+    QCOMPARE(changesSent(s), QStringList({nextSave}));
+    QCOMPARE(json::text(s.lastBody(nextSave.section(u' ', 1)), "object_name"), QStringLiteral("Цех 3"));
+}
+
+void RecordEditorTest::recordAnswerWithoutItsRecordIsMalformed() {
+    WorkspaceRig s;
+    s.rig.script.answer("GET", QStringLiteral("/api/welding-records/41"), jsonAnswer(Json{{"record", weldRecord(41)}}));
+    s.rig.script.answer("POST", kRecords, jsonAnswer(Json{{"item", {{"id", 78}}}}));
+    QTRY_COMPARE(s.journal()->cards().size(), 1);
+    s.screen->showTab(workspace::EditorTab);
+    s.type("object_name", QStringLiteral("Цех 2"));
+    editFromJournal(s, 41);
+    QTRY_COMPARE(shownMessage(s.screen), QStringLiteral("Сервер вернул некорректный ответ."));
+    QCOMPARE(s.editor()->titleLabel()->text(), QStringLiteral("Новый техлист"));
+    QCOMPARE(s.field("object_name")->text(), QStringLiteral("Цех 2"));
+
+    s.rig.service.clearRequests();
+    QTest::mouseClick(s.editor()->draftButton(), Qt::LeftButton);
+    QTRY_VERIFY(!changesSent(s).isEmpty());
+    s.settle();
+    QCOMPARE(changesSent(s), QStringList({QStringLiteral("POST /api/welding-records")}));
 }
 
 QTEST_MAIN(RecordEditorTest)

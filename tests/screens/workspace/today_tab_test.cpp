@@ -113,6 +113,8 @@ private slots:
     void malformedDashboardShowsWhatItCan();
     void shiftCardFollowsTheShift_data();
     void shiftCardFollowsTheShift();
+    void hugeShiftMetricsAreClamped_data();
+    void hugeShiftMetricsAreClamped();
     void completedShiftIsReadOnly();
     void startingAShift();
     void failedImportStillShowsTheShift();
@@ -255,6 +257,27 @@ void TodayTabTest::shiftCardFollowsTheShift() {
     QCOMPARE(card->metric(2)->alert(), blockedRed);
     QCOMPARE(card->objectiveText(), QStringLiteral("Производственный план на текущую смену"));
     QVERIFY(card->showsEmptyPlan());
+}
+
+void TodayTabTest::hugeShiftMetricsAreClamped_data() {
+    QTest::addColumn<Json>("blocked");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("alert");
+    QTest::newRow("2^32") << Json(4294967296LL) << "2147483647" << true;
+    QTest::newRow("2^32 + 3") << Json(4294967299LL) << "2147483647" << true;
+    QTest::newRow("-2^32") << Json(-4294967296LL) << "-2147483648" << false;
+    QTest::newRow("ordinary") << Json(12) << "12" << true;
+}
+
+void TodayTabTest::hugeShiftMetricsAreClamped() {
+    QFETCH(Json, blocked);
+    QFETCH(QString, shown);
+    QFETCH(bool, alert);
+    Json shift = activeShift();
+    shift["metrics"]["blocked"] = blocked;
+    TodayRig s(withShift(shift));
+    QCOMPARE(s.card()->metric(2)->number(), shown);
+    QCOMPARE(s.card()->metric(2)->alert(), alert);
 }
 
 void TodayTabTest::completedShiftIsReadOnly() {
