@@ -68,11 +68,14 @@ void MegabyteTextTest::rowsHoldTheCutText() {
     QFETCH(const fuzz::FamilyPage*, family);
     static const std::string text = megabyteText();
     ControllerRig rig;
-    rig.signIn(userRecord(1, "admin"));
+    // The answers hold from the sign-in on, whose loads fill some pages.
+    scriptUserLoads(rig.script);
+    rig.userLoadsScripted = true;
     const QList<fuzz::ServedAnswer> answers = family->answers(text);
     for (const fuzz::ServedAnswer& answer : answers) {
         rig.script.answer(answer.method, answer.target, jsonAnswer(answer.body));
     }
+    rig.signIn(userRecord(1, "admin"));
 
     Navigator navigator;
     navigator.resize(560, 960);
@@ -80,21 +83,25 @@ void MegabyteTextTest::rowsHoldTheCutText() {
     QWidget* page = family->make(*rig.controller);
     navigator.push(page);
     navigator.show();
-    // Until every scripted answer was taken and handled; generous, as the
-    // uncut text takes seconds to lay out, and the check below is what fails then.
+    // Every answer taken and handled; a page that loads its record when a row
+    // is opened is opened once its own loads are done. Generous waits: uncut
+    // text takes seconds to lay out, and the check below is what fails then.
     const auto served = [&rig, &answers] {
         for (const fuzz::ServedAnswer& answer : answers) {
             if (rig.service.requestsTo(answer.target).isEmpty()) return false;
         }
         return rig.onTheWire() == 0;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(served(), 60000);
-    QApplication::processEvents();
+    int shownBeforeOpen = 0;
     if (family->open) {
-        family->open(page);
         QTRY_VERIFY_WITH_TIMEOUT(rig.onTheWire() == 0, 60000);
         QApplication::processEvents();
+        shownBeforeOpen = labelsWithText(page);
+        family->open(page);
     }
+    QTRY_VERIFY_WITH_TIMEOUT(served(), 60000);
+    if (family->open) QTRY_VERIFY(labelsWithText(page) > shownBeforeOpen);
+    QApplication::processEvents();
     QVERIFY(!navigator.grab().isNull());
 
     const QStringList past = labelsPastTheCut(&navigator);
