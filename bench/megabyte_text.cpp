@@ -1,8 +1,9 @@
 // Every family's page with a service text of 1,000,000 characters in its rows
 // (the answers of fuzz/entries/family_pages): from pushing the page until its
-// rows show the text and are painted, the longest turn of the event loop (the
-// answer handled, the rows built, a frame painted). One frame is 16 ms; the
-// counter "frames" is that turn as a fraction of a frame.
+// page's loads are over and its rows painted, the longest turn of the event
+// loop (the page made, an answer handled, the rows built, a frame painted).
+// One frame is 16 ms; the counter "frames" is that turn as a fraction of a
+// frame, "labels" the labels that show the text (painted rows show none).
 #include "family_pages.h"
 #include "stub_server.h"
 #include "widget_bench_main.h"
@@ -77,19 +78,21 @@ struct Rig {
     std::unique_ptr<AppController> controller;
 };
 
-// Turns the event loop, painting after each turn, until `done`; the longest turn.
-template <typename Done>
-qint64 longestTurnUntil(QWidget* window, Done done) {
+// Turns the event loop, painting after each turn, until no request has been
+// on its way for a few turns in a row; the longest turn.
+qint64 longestTurnUntilSettled(QWidget* window, AppController& controller) {
     qint64 longest = 0;
+    int quietTurns = 0;
     QElapsedTimer limit;
     limit.start();
-    while (!done() && limit.elapsed() < 120000) {
+    while (quietTurns < 5 && limit.elapsed() < 120000) {
         QElapsedTimer turn;
         turn.start();
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window->repaint();
         longest = std::max(longest, turn.nsecsElapsed());
+        quietTurns = controller.api().requestsInFlight() > 0 ? 0 : quietTurns + 1;
     }
     return longest;
 }
@@ -97,27 +100,28 @@ qint64 longestTurnUntil(QWidget* window, Done done) {
 void showFamily(benchmark::State& state, const FamilyPage* family) {
     Rig rig(*family);
     qint64 longest = 0;
+    int shown = 0;
     for (auto _ : state) {
         torvan::Navigator navigator;
         navigator.resize(560, 960);
         navigator.setRoot(new QWidget);
         navigator.show();
+        // Making the page builds the rows of what the sign-in loaded: one turn.
+        QElapsedTimer made;
+        made.start();
         QWidget* page = family->make(*rig.controller);
         navigator.push(page);
-        longest = longestTurnUntil(&navigator, [page] { return labelsWithText(page) > 0; });
+        longest = made.nsecsElapsed();
+        longest = std::max(longest, longestTurnUntilSettled(&navigator, *rig.controller));
         if (family->open) {
-            const int before = labelsWithText(page);
             family->open(page);
-            longest = std::max(longest, longestTurnUntil(&navigator, [page, before] {
-                                   return labelsWithText(page) > before;
-                               }));
+            longest = std::max(longest, longestTurnUntilSettled(&navigator, *rig.controller));
         }
+        shown = labelsWithText(page);
         state.SetIterationTime(double(longest) / 1e9);
-        state.PauseTiming();
-        while (rig.controller->api().requestsInFlight() > 0) QApplication::processEvents();
-        state.ResumeTiming();
     }
     state.counters["frames"] = double(longest) / kFrameNs;
+    state.counters["labels"] = shown;
 }
 
 }  // namespace
