@@ -32,25 +32,10 @@ using torvan::fuzz::FamilyPage;
 namespace {
 
 constexpr double kFrameNs = 16e6;
-const QString kHead = QStringLiteral("Мегабайт-начало ");
-
-std::string megabyteText() {
-    QString text = kHead;
-    const QString filler = QStringLiteral("Шов С-1, корень TIG, заполнение MMA. ");
-    while (text.size() < 1'000'000) text += filler;
-    text.truncate(1'000'000);
-    return text.toStdString();
-}
-
-int labelsWithText(QWidget* root) {
-    int count = 0;
-    for (const QLabel* label : root->findChildren<QLabel*>()) count += label->text().startsWith(kHead);
-    return count;
-}
 
 struct Rig {
     explicit Rig(const FamilyPage& family) : preferences(dir.filePath(QStringLiteral("preferences.json"))) {
-        static const std::string text = megabyteText();
+        static const std::string text = torvan::fuzz::megabyteText();
         for (const auto& answer : family.answers(text)) {
             answers.emplace_back(answer.method + ' ' + answer.target.toUtf8(), QByteArray::fromStdString(answer.body.dump()));
         }
@@ -117,7 +102,7 @@ void showFamily(benchmark::State& state, const FamilyPage* family) {
             family->open(page);
             longest = std::max(longest, longestTurnUntilSettled(&navigator, *rig.controller));
         }
-        shown = labelsWithText(page);
+        shown = torvan::fuzz::labelsShowingMegabyteText(page);
         state.SetIterationTime(double(longest) / 1e9);
     }
     state.counters["frames"] = double(longest) / kFrameNs;

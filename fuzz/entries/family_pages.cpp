@@ -8,6 +8,7 @@
 #include "widgets/kit/text_field.h"
 #include "widgets/nav/route.h"
 
+#include <QLabel>
 #include <QWidget>
 
 namespace torvan::fuzz {
@@ -151,6 +152,23 @@ QList<FamilyPage> makeFamilies() {
 }
 
 }  // namespace
+
+QString megabyteHead() { return QStringLiteral("Мегабайт-начало "); }
+
+std::string megabyteText() {
+    QString text = megabyteHead();
+    const QString filler = QStringLiteral("Шов С-1, корень TIG, заполнение MMA. ");
+    while (text.size() < 1'000'000) text += filler;
+    text.truncate(1'000'000);
+    return text.toStdString();
+}
+
+int labelsShowingMegabyteText(QWidget* root) {
+    const QString head = megabyteHead();
+    int count = 0;
+    for (const QLabel* label : root->findChildren<QLabel*>()) count += label->text().startsWith(head);
+    return count;
+}
 
 const QList<FamilyPage>& familyPages() {
     static const QList<FamilyPage> pages = makeFamilies();

@@ -39,4 +39,10 @@ struct FamilyPage {
 // Every family, signed in as an administrator.
 const QList<FamilyPage>& familyPages();
 
+// A text of 1,000,000 characters that starts with megabyteHead().
+QString megabyteHead();
+std::string megabyteText();
+// Labels under `root` that show the megabyte text (from its start).
+int labelsShowingMegabyteText(QWidget* root);
+
 }  // namespace torvan::fuzz

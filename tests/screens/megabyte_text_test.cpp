@@ -16,24 +16,6 @@ using namespace torvan::test;
 
 namespace {
 
-const QString kHead = QStringLiteral("Мегабайт-начало ");
-
-// A text of 1,000,000 characters that starts with kHead.
-std::string megabyteText() {
-    QString text = kHead;
-    const QString filler = QStringLiteral("Шов С-1, корень TIG, заполнение MMA. ");
-    while (text.size() < 1'000'000) text += filler;
-    text.truncate(1'000'000);
-    return text.toStdString();
-}
-
-// Labels under `root` that show the text (from its start).
-int labelsWithText(QWidget* root) {
-    int count = 0;
-    for (const QLabel* label : root->findChildren<QLabel*>()) count += label->text().startsWith(kHead);
-    return count;
-}
-
 QStringList labelsPastTheCut(QWidget* root) {
     QStringList long_;
     for (const QLabel* label : root->findChildren<QLabel*>()) {
@@ -66,7 +48,7 @@ void MegabyteTextTest::rowsHoldTheCutText_data() {
 
 void MegabyteTextTest::rowsHoldTheCutText() {
     QFETCH(const fuzz::FamilyPage*, family);
-    static const std::string text = megabyteText();
+    static const std::string text = fuzz::megabyteText();
     ControllerRig rig;
     // The answers hold from the sign-in on, whose loads fill some pages.
     scriptUserLoads(rig.script);
@@ -96,11 +78,11 @@ void MegabyteTextTest::rowsHoldTheCutText() {
     if (family->open) {
         QTRY_VERIFY_WITH_TIMEOUT(rig.onTheWire() == 0, 60000);
         QApplication::processEvents();
-        shownBeforeOpen = labelsWithText(page);
+        shownBeforeOpen = fuzz::labelsShowingMegabyteText(page);
         family->open(page);
     }
     QTRY_VERIFY_WITH_TIMEOUT(served(), 60000);
-    if (family->open) QTRY_VERIFY(labelsWithText(page) > shownBeforeOpen);
+    if (family->open) QTRY_VERIFY(fuzz::labelsShowingMegabyteText(page) > shownBeforeOpen);
     QApplication::processEvents();
     QVERIFY(!navigator.grab().isNull());
 
