@@ -8,6 +8,7 @@
 #include "screens/admin/admin_screen.h"
 #include "screens/community/community_screen.h"
 #include "screens/compose/compose_screen.h"
+#include "screens/engineering/workflow_card.h"
 #include "screens/entertainment/entertainment_screen.h"
 #include "screens/feed/feed_screen.h"
 #include "screens/groups/team_tab.h"
@@ -46,7 +47,12 @@ QWidget* makePage(AppController& controller, const nav::Route& route) {
     switch (route.kind) {
     case Kind::Root: return new AppRoot(controller);
     case Kind::Publication:
-        if (route.record) return new publication::PublicationDetailScreen(controller, *route.record);
+        if (route.record) {
+            return new publication::PublicationDetailScreen(
+                controller, *route.record, [](AppController& c, qint64 orderId, QWidget* parent) -> QWidget* {
+                    return new engineering::EngineeringWorkflowCard(c, orderId, parent);
+                });
+        }
         return new PublicationDeepLink(controller, route.id);
     case Kind::Compose:
         return new compose::ComposeScreen(controller, route.record,

@@ -62,6 +62,13 @@ inline constexpr Tone kGateInk{0xFF8A570D, 0xFFF0C987};
 inline constexpr QRgb kGateBar = 0xFFB87718;
 inline constexpr Tone kGateText{kDarkGrey, 0xFFF5F7FA};
 
+// The workflow card of an engineering order: a dispute and the bid access
+// banner (fill, ink), a version waiting for a decision, an acceptance act.
+inline constexpr Tone kDisputeFill{0xFFFFF7E1, 0xFF3A3118};
+inline constexpr Tone kDisputeInk{0xFF8A6412, 0xFFF0C987};
+inline constexpr Tone kPendingFill{0xFFF1F8F5, 0xFF1C2F29};
+inline constexpr Tone kActFill{0xFFEAF7F1, 0xFF1A3830};
+
 // The counter over a photo, the same in both themes.
 inline constexpr QRgb kPhotoScrim = 0x8C000000;
 inline constexpr QRgb kPhotoCaption = 0xFFFFFFFF;

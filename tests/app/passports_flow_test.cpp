@@ -44,13 +44,6 @@ kit::AlertDialog* openDialog(QWidget* context, const QString& name) {
     return nullptr;
 }
 
-void typeInto(QWidget* root, const QString& field, const QString& text) {
-    auto* edit = findNamed<kit::TextField>(root, field);
-    QVERIFY2(edit, qPrintable(field));
-    edit->lineEdit()->setFocus();
-    typeText(edit->lineEdit(), text);
-}
-
 void trigger(passports::PassportPage* page, const QString& entry) {
     QTest::mouseClick(page->manageButton(), Qt::LeftButton);
     QMenu* menu = page->manageMenu();

@@ -748,6 +748,14 @@ QList<RecordedRequest> FakeService::requestsTo(const QString& target) const {
     return result;
 }
 
+QList<RecordedRequest> FakeService::changeRequests() const {
+    QList<RecordedRequest> result;
+    for (const RecordedRequest& request : d->requests) {
+        if (request.method != "GET") result.append(request);
+    }
+    return result;
+}
+
 const RecordedRequest& FakeService::lastRequest() const {
     if (d->requests.isEmpty()) {
         // Fails the current test, not the whole program; the caller reads an empty request.

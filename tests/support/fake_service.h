@@ -119,6 +119,8 @@ public:
     const QList<RecordedRequest>& requests() const;
     // Requests whose path (without query) equals `path`; with a "?" the whole target.
     QList<RecordedRequest> requestsTo(const QString& target) const;
+    // The requests that change something: every method but GET, in order.
+    QList<RecordedRequest> changeRequests() const;
     const RecordedRequest& lastRequest() const;
     void clearRequests();
 

@@ -1,12 +1,15 @@
 #include "support/widget_helpers.h"
 
 #include "widgets/common/choice_field.h"
+#include "widgets/kit/text_field.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QLineEdit>
+#include <QTextEdit>
 
 namespace torvan::test {
 
@@ -22,6 +25,14 @@ void typeText(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+void typeInto(QWidget* root, const QString& field, const QString& text) {
+    auto* edit = findNamed<kit::TextField>(root, field);
+    QVERIFY2(edit, qPrintable(field));
+    QWidget* editor = edit->textEdit() ? static_cast<QWidget*>(edit->textEdit()) : edit->lineEdit();
+    editor->setFocus();
+    typeText(editor, text);
 }
 
 bool pick(common::ChoiceField* field, const QString& label) {

@@ -20,6 +20,10 @@ QString saveScreenshot(QWidget* widget, const QString& name);
 // Types each character separately: QTest::keyClicks aborts on non-Latin-1 text.
 void typeText(QWidget* widget, const QString& text);
 
+// Types `text` into the kit text field named `field` under `root` (its
+// line or its multi-line editor), after what it holds.
+void typeInto(QWidget* root, const QString& field, const QString& text);
+
 // Picks the entry shown as `label` the way the user does (the field emits
 // chosen()); false when the field has no such entry.
 bool pick(common::ChoiceField* field, const QString& label);

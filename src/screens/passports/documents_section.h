@@ -14,12 +14,16 @@ template <class Row, class Item>
 class KeyedList;
 }  // namespace torvan::kit
 
+namespace torvan::common {
+class SectionHeader;
+}
+
 namespace torvan::passports {
 
 class DocumentRow;
 class InlineEmpty;
 class PassportScope;
-class SectionHeader;
+using common::SectionHeader;
 
 // Photos of documents: quality 88, at most 2600 pixels wide, any height.
 inline constexpr int kDocumentPhotoWidth = 2600;

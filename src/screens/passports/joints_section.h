@@ -12,12 +12,16 @@ template <class Row, class Item>
 class KeyedList;
 }  // namespace torvan::kit
 
+namespace torvan::common {
+class SectionHeader;
+}
+
 namespace torvan::passports {
 
 class InlineEmpty;
 class JointCard;
 class PassportScope;
-class SectionHeader;
+using common::SectionHeader;
 
 class JointsSection : public QWidget {
     Q_OBJECT

@@ -22,10 +22,14 @@ template <class Row, class Item>
 class KeyedList;
 }  // namespace kit
 
+namespace common {
+class SectionHeader;
+}
+
 namespace passports {
 
 class PassportScope;
-class SectionHeader;
+using common::SectionHeader;
 
 class MemberRow : public QWidget {
     Q_OBJECT

@@ -20,6 +20,10 @@ class IconButton;
 class PullToRefresh;
 }  // namespace kit
 
+namespace common {
+class SectionHeader;
+}
+
 namespace passports {
 
 class AuditPanel;
@@ -30,7 +34,7 @@ class MembersSection;
 class MetricsPanel;
 class PassportScope;
 class RequirementsSection;
-class SectionHeader;
+using common::SectionHeader;
 
 class PassportPage : public QWidget {
     Q_OBJECT

@@ -10,30 +10,6 @@
 
 namespace torvan::passports {
 
-SectionHeader::SectionHeader(const QString& title, QWidget* action, QWidget* parent) : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 8, 0, 4);
-    row->setSpacing(8);
-    _title = new kit::Label(title, kit::TextRole::TitleMedium, this);
-    _title->setObjectName(QStringLiteral("passport-section-title"));
-    row->addWidget(_title, 1);
-    _count = new kit::Label(QString(), kit::TextRole::TitleSmall, this);
-    _count->setFont(kit::font(kit::TextRole::TitleSmall, 800));
-    _count->setObjectName(QStringLiteral("passport-section-count"));
-    row->addWidget(_count);
-    if (action) {
-        action->setParent(this);
-        row->addWidget(action);
-    }
-}
-
-void SectionHeader::setCount(const QString& count) {
-    if (_count->text() != count) _count->setText(count);
-}
-
-QString SectionHeader::count() const { return _count->text(); }
-QString SectionHeader::title() const { return _title->text(); }
-
 InlineEmpty::InlineEmpty(const QString& icon, const QString& message, QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -69,21 +45,6 @@ QWidget* metadataLine(const QString& label, const QString& value, QWidget* paren
     text->setWordWrap(true);
     row->addWidget(text, 1);
     return line;
-}
-
-Divider::Divider(QWidget* parent) : QWidget(parent) {
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void Divider::setColor(const QColor& color) {
-    _color = color;
-    update();
-}
-
-void Divider::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), _color.isValid() ? _color : kit::roles::divider(this));
 }
 
 }  // namespace torvan::passports

@@ -15,12 +15,16 @@ template <class Row, class Item>
 class KeyedList;
 }  // namespace torvan::kit
 
+namespace torvan::common {
+class SectionHeader;
+}
+
 namespace torvan::passports {
 
 class InlineEmpty;
 class PassportScope;
 class RequirementCard;
-class SectionHeader;
+using common::SectionHeader;
 
 // The evidence gate: a tinted box with the state, the counts and the coverage bar.
 class EvidenceSummary : public QWidget {

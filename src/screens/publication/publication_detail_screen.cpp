@@ -7,7 +7,6 @@
 #include "core/brand_colors.h"
 #include "core/external_links.h"
 #include "core/formatting.h"
-#include "screens/publication/engineering_workflow_card.h"
 #include "screens/publication/job_response_panel.h"
 #include "screens/publication/media_pager.h"
 #include "screens/publication/publication_discussion.h"
@@ -57,7 +56,8 @@ QLabel* wrappedText(const QString& text, const QFont& font, const QString& name,
 
 }  // namespace
 
-PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json publication, QWidget* parent)
+PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json publication,
+                                                 OrderBlockMaker makeOrderBlock, QWidget* parent)
     : nav::TitledPage(common::publicationTypeLabel(json::displayText(json::at(publication, "type"))),
                       makeScrollBody(), parent),
       _controller(controller),
@@ -125,8 +125,8 @@ PublicationDetailScreen::PublicationDetailScreen(AppController& controller, Json
     _responsePanel = new JobResponsePanel(_controller, _publication, _content);
     column->addWidget(_responsePanel);
 
-    if (type == QStringLiteral("order")) {
-        _workflowCard = new EngineeringWorkflowCard(_controller, publicationId(), _content);
+    if (type == QStringLiteral("order") && makeOrderBlock) {
+        _workflowCard = makeOrderBlock(_controller, publicationId(), _content);
         column->addWidget(_workflowCard);
     }
 

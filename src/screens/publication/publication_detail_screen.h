@@ -8,6 +8,8 @@
 #include "widgets/nav/titled_page.h"
 #include "core/json.h"
 
+#include <functional>
+
 namespace torvan {
 
 class AppController;
@@ -19,7 +21,6 @@ class Card;
 
 namespace publication {
 
-class EngineeringWorkflowCard;
 class JobResponsePanel;
 class MediaPager;
 class PublicationDiscussion;
@@ -27,7 +28,12 @@ class PublicationDiscussion;
 class PublicationDetailScreen : public nav::TitledPage {
     Q_OBJECT
 public:
-    PublicationDetailScreen(AppController& controller, Json publication, QWidget* parent = nullptr);
+    // The workflow block of an order (its publication's id given), made by
+    // the engineering screens; without a maker an order shows none.
+    using OrderBlockMaker = std::function<QWidget*(AppController& controller, qint64 orderId, QWidget* parent)>;
+
+    PublicationDetailScreen(AppController& controller, Json publication, OrderBlockMaker makeOrderBlock = {},
+                            QWidget* parent = nullptr);
 
     const Json& publication() const { return _publication; }
     // The record's "id" as an integer; it keys the discussion and the order workflow.
@@ -36,7 +42,7 @@ public:
 
     PublicationDiscussion* discussion() const { return _discussion; }
     JobResponsePanel* responsePanel() const { return _responsePanel; }
-    EngineeringWorkflowCard* workflowCard() const { return _workflowCard; }
+    QWidget* workflowCard() const { return _workflowCard; }
     MediaPager* mediaPager() const { return _mediaPager; }
     kit::Card* employerRow() const { return _employerRow; }
     kit::Card* attributesCard() const { return _attributesCard; }
@@ -65,7 +71,7 @@ private:
     kit::Button* _callButton = nullptr;
     MediaPager* _mediaPager = nullptr;
     JobResponsePanel* _responsePanel = nullptr;
-    EngineeringWorkflowCard* _workflowCard = nullptr;
+    QWidget* _workflowCard = nullptr;
     PublicationDiscussion* _discussion = nullptr;
 };
 

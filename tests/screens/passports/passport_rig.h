@@ -130,13 +130,7 @@ struct PassportRig {
         QApplication::processEvents();
     }
     // The change requests sent (everything but GET).
-    QList<RecordedRequest> changes() const {
-        QList<RecordedRequest> list;
-        for (const RecordedRequest& request : rig.service.requests()) {
-            if (request.method != "GET") list << request;
-        }
-        return list;
-    }
+    QList<RecordedRequest> changes() const { return rig.service.changeRequests(); }
 
     ControllerRig rig;
     Json project = sampleProject();
@@ -144,14 +138,6 @@ struct PassportRig {
     passports::PassportScope* scope = nullptr;
     Section* section = nullptr;
 };
-
-inline void typeInto(QWidget* root, const QString& field, const QString& text) {
-    auto* edit = findNamed<kit::TextField>(root, field);
-    QVERIFY2(edit, qPrintable(field));
-    QWidget* editor = edit->textEdit() ? static_cast<QWidget*>(edit->textEdit()) : edit->lineEdit();
-    editor->setFocus();
-    typeText(editor, text);
-}
 
 inline void clearField(QWidget* root, const QString& field) {
     auto* edit = findNamed<kit::TextField>(root, field);

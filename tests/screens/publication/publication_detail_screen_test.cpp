@@ -4,7 +4,8 @@
 #include "support/recording_routes.h"
 #include "app/pending_screens.h"
 #include "core/formatting.h"
-#include "screens/publication/engineering_workflow_card.h"
+#include "app/route_table.h"
+#include "screens/engineering/workflow_card.h"
 #include "screens/publication/job_response_panel.h"
 #include "screens/publication/media_pager.h"
 #include "screens/publication/publication_discussion.h"
@@ -12,6 +13,7 @@
 #include "widgets/kit/app_bar.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/card.h"
+#include "widgets/kit/load_state_view.h"
 #include "widgets/network_image.h"
 
 #include "publication_test_support.h"
@@ -35,15 +37,20 @@ struct PageRig {
     void open(Json publication, QSize size = {520, 900}) {
         navigator.resize(size);
         navigator.setRoot(new QWidget);
-        page = new PublicationDetailScreen(*rig.controller, std::move(publication));
+        // Made as the route table makes it, with the order's workflow block.
+        page = qobject_cast<PublicationDetailScreen*>(
+            torvan::app::makePage(*rig.controller, torvan::nav::Route::publication(std::move(publication))));
         navigator.push(page);
         navigator.show();
         QApplication::processEvents();
     }
     ~PageRig() { settle(); }
-    // Waits for the discussion's first load, so no request outlives the test.
+    // Waits for the discussion's and the workflow's first loads, so no request outlives the test.
     void settle() {
         if (page && page->discussion()) QTRY_VERIFY(!page->discussion()->loadingAnswers());
+        if (auto* card = page ? qobject_cast<torvan::engineering::EngineeringWorkflowCard*>(page->workflowCard()) : nullptr) {
+            QTRY_VERIFY(card->states()->state() != torvan::kit::LoadStateView::State::Loading);
+        }
     }
     QLabel* label(const char* name) const { return findNamed<QLabel>(page, QString::fromLatin1(name)); }
     // The page's widgets in their order in the page's column.
@@ -367,12 +374,18 @@ void PublicationDetailScreenTest::sectionsFollowTheType() {
     const QStringList order = p.sectionOrder();
     QCOMPARE(order.mid(order.indexOf(QStringLiteral("publication-attributes"))), tail);
     QCOMPARE(p.page->workflowCard() != nullptr, type == QStringLiteral("order"));
-    if (p.page->workflowCard()) QCOMPARE(p.page->workflowCard()->orderId(), qint64(5));
+    if (p.page->workflowCard()) {
+        auto* card = qobject_cast<torvan::engineering::EngineeringWorkflowCard*>(p.page->workflowCard());
+        QVERIFY(card);
+        QCOMPARE(card->orderId(), qint64(5));
+    }
     QCOMPARE(p.page->discussion() != nullptr, type == QStringLiteral("question"));
-    // Only a question asks the service for anything.
+    // A question loads its answers and an order its workflow; nothing else asks the service.
     p.settle();
-    QCOMPARE(sentRequests(p.rig),
-             type == QStringLiteral("question") ? QStringList{"GET /api/questions/5/answers"} : QStringList{});
+    const QStringList expected = type == QStringLiteral("question") ? QStringList{"GET /api/questions/5/answers"}
+                                 : type == QStringLiteral("order") ? QStringList{"GET /api/orders/5/workflow"}
+                                                                   : QStringList{};
+    QCOMPARE(sentRequests(p.rig), expected);
 }
 
 void PublicationDetailScreenTest::responsePanelFollowsTheAuthor_data() {
