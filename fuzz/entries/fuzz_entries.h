@@ -23,7 +23,8 @@ int answerPathCount();
 QString answerPathName(int index);
 
 // The same input, loaded and shown by a screen (feed, publication page with
-// its discussion, profile); byte 0 picks the screen. Needs a QApplication.
+// its discussion, profile, news, questions, then every page of familyPages());
+// byte 0 picks the screen. Needs a QApplication.
 bool renderAnswer(const uint8_t* data, size_t size);
 int screenCount();
 

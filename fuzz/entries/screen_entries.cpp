@@ -1,6 +1,7 @@
 // One answer body loaded and shown by a screen under the offscreen platform.
 
 #include "canned_network.h"
+#include "family_pages.h"
 #include "fuzz_entries.h"
 #include "rig.h"
 
@@ -15,13 +16,15 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QPointer>
 
 #include <memory>
 
 namespace torvan::fuzz {
 namespace {
 
-constexpr int kScreens = 5;
+// The first families, then every page of familyPages().
+constexpr int kFirstScreens = 5;
 
 // The answer's record, {} when the body is not a JSON object.
 Json recordOf(const CannedAnswer& answer) {
@@ -41,15 +44,16 @@ void showAndPaint(QWidget& window) {
 
 }  // namespace
 
-int screenCount() { return kScreens; }
+int screenCount() { return kFirstScreens + int(familyPages().size()); }
 
 bool renderAnswer(const uint8_t* data, size_t size) {
     if (size == 0) return true;
-    const int screen = data[0] % kScreens;
+    const int screen = data[0] % screenCount();
+    const FamilyPage* family = screen >= kFirstScreens ? &familyPages().at(screen - kFirstScreens) : nullptr;
     const CannedAnswer answer = answerFromInput(data + 1, size - 1);
     Rig rig;
     bool ended = true;
-    if (screen == 1 || screen == 4) ended = rig.signIn();
+    if (screen == 1 || screen == 4 || family) ended = rig.signIn();
     CannedNetwork::setDefault(answer);
 
     {
@@ -57,6 +61,11 @@ bool renderAnswer(const uint8_t* data, size_t size) {
         navigator.resize(480, 800);
         navigator.setRoot(new QWidget);
         navigator.show();
+        QPointer<QWidget> page;
+        if (family) {
+            page = family->make(*rig.controller);
+            navigator.push(page);
+        }
         switch (screen) {
         case 0:
             navigator.push(new feed::FeedScreen(*rig.controller));
@@ -88,6 +97,12 @@ bool renderAnswer(const uint8_t* data, size_t size) {
         ended = rig.finish() && ended;
         rig.controller->flushNotifications();
         showAndPaint(navigator);
+        if (family && family->open && page) {
+            family->open(page);
+            ended = rig.finish() && ended;
+            rig.controller->flushNotifications();
+            showAndPaint(navigator);
+        }
     }
     settle();
     return ended;
