@@ -61,10 +61,11 @@ Button* AlertDialog::addButton(const QString& text, Button::Variant variant) {
 }
 
 QCoro::Task<bool> AlertDialog::run() {
-    QPointer<AlertDialog> dialog(this);
     if (!isVisible()) open();
-    co_await signalOrDestroyed(this, &QDialog::finished);
-    co_return dialog && dialog->result() == QDialog::Accepted;
+    // Resumed from inside the destructor when the dialog goes first: then
+    // nothing of it may be touched.
+    const bool finished = co_await signalOrDestroyed(this, &QDialog::finished);
+    co_return finished && result() == QDialog::Accepted;
 }
 
 QList<AlertDialog*> AlertDialog::openDialogs(QWidget* context) {
