@@ -30,22 +30,22 @@ kit::Button* addActions(kit::AlertDialog* dialog, const QString& submitText, con
 
 }  // namespace
 
-QCoro::Task<> showTextDialog(QWidget* parent, FormMaker makeForm, TextDialog spec,
+QCoro::Task<> showTextDialog(QWidget* parent, FormMaker makeForm, TextDialog texts,
                              std::function<Send(QString first, QString second)> send) {
-    auto* dialog = new kit::AlertDialog(spec.title, parent);
+    auto* dialog = new kit::AlertDialog(texts.title, parent);
     dialog->setObjectName(QStringLiteral("workflow-text-dialog"));
-    const bool pair = !spec.secondLabel.isEmpty();
-    kit::TextField* first = pair ? textField(spec.firstLabel, QStringLiteral("workflow-text-first"), 1, 2, 180, dialog)
-                                 : textField(spec.firstLabel, QStringLiteral("workflow-text-first"), 3, 7, 2000, dialog);
+    const bool pair = !texts.secondLabel.isEmpty();
+    kit::TextField* first = pair ? textField(texts.firstLabel, QStringLiteral("workflow-text-first"), 1, 2, 180, dialog)
+                                 : textField(texts.firstLabel, QStringLiteral("workflow-text-first"), 3, 7, 2000, dialog);
     dialog->contentLayout()->addWidget(first);
     kit::TextField* second = nullptr;
     if (pair) {
-        second = textField(spec.secondLabel, QStringLiteral("workflow-text-second"), 2, 6, 2000, dialog);
+        second = textField(texts.secondLabel, QStringLiteral("workflow-text-second"), 2, 6, 2000, dialog);
         dialog->contentLayout()->addWidget(second);
     }
     kit::Button* submit = addActions(dialog, QStringLiteral("Продолжить"), QStringLiteral("workflow-text-submit"));
-    common::DialogForm* form = makeForm(dialog, submit, spec.success);
-    if (spec.required) form->require(first);
+    common::DialogForm* form = makeForm(dialog, submit, texts.success);
+    if (texts.required) form->require(first);
     form->onSubmit([send, first, second] {
         return send(first->text().trimmed(), second ? second->text().trimmed() : QString());
     });
