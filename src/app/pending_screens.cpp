@@ -36,8 +36,6 @@ MarketScreen::MarketScreen(AppController& controller, QWidget* parent)
 JobsScreen::JobsScreen(AppController& controller, QWidget* parent)
     : PendingBody(controller, QStringLiteral("work"), parent) {}
 
-EngineeringScreen::EngineeringScreen(AppController& controller, QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Инженерный центр"), QStringLiteral("engineering"), parent) {}
 NormativeDocumentScreen::NormativeDocumentScreen(AppController& controller, QString publicId, QString asOf,
                                                  Json initialDocument, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Нормативный документ"), QStringLiteral("description"), parent),
