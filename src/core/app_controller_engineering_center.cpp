@@ -6,7 +6,7 @@
 #include "core/app_controller.h"
 #include "core/async.h"
 
-#include <QLoggingCategory>
+#include <QDebug>
 
 #include <memory>
 

@@ -15,6 +15,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace torvan::engineering {
 
 SpecialistsTab::SpecialistsTab(QWidget* parent) : QWidget(parent) {
