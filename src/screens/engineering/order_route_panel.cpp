@@ -31,9 +31,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kit::primary(this));
+        painter.setBrush(kit::roles::primary(this));
         painter.drawEllipse(rect());
-        painter.setPen(kit::onPrimary(this));
+        painter.setPen(kit::roles::onPrimary(this));
         painter.drawText(rect(), Qt::AlignCenter, _number);
     }
 

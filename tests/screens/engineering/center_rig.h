@@ -10,6 +10,9 @@
 #include "screens/profile/profile_test_support.h"
 #include "support/recording_routes.h"
 #include "widgets/kit/bottom_sheet.h"
+#include "widgets/kit/icon_button.h"
+#include "widgets/kit/tab_bar.h"
+#include "widgets/kit/text_field.h"
 #include "widgets/kit/message_bar.h"
 #include "widgets/nav/navigator.h"
 
