@@ -139,7 +139,9 @@ void EngineeringCenterTest::newestLoadWins() {
     auto gate = std::make_shared<AnswerGate>();
     t.rig.script.answer("GET", "/api/engineering/specialists?per_page=48",
                         FakeAnswer::held(jsonAnswer(Json{{"items", Json::array({specialist(30, "Старый ответ")})}}), gate));
+    t.rig.service.clearRequests();
     QTest::mouseClick(t.screen->refreshButton(), Qt::LeftButton);
+    // Both requests of the first reload have reached the service: its specialists are held.
     QVERIFY(t.rig.service.waitForRequests(2));
     QVERIFY(t.screen->isLoading());
     QCOMPARE(t.screen->board()->states()->state(), State::Loading);
