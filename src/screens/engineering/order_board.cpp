@@ -55,6 +55,7 @@ OrderBoard::OrderBoard(QWidget* parent) : QWidget(parent), _cityCode(kAllCities)
 
     _city = new common::ChoiceField(QStringLiteral("Город"), cityChoices({}), kAllCities, page.content);
     _city->setObjectName(QStringLiteral("engineering-board-city"));
+    _city->setLeadingIcon(QStringLiteral("location_on"));
     connect(_city, &common::ChoiceField::chosen, this, &OrderBoard::_chooseCity);
     page.layout->addWidget(_city);
 
