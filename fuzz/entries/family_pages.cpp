@@ -164,6 +164,34 @@ QList<FamilyPage> makeFamilies() {
                           {"GET", QStringLiteral("/api/engineering/competencies"), items(competency)},
                           {"GET", QStringLiteral("/api/profile/trust"), Json{{"documents", Json::array()}}}};
                   }});
+    pages.append({QStringLiteral("normative document"),
+                  route(Route::normativeDocument(QStringLiteral("gost-1"), QStringLiteral("2026-11-02"),
+                                                 Json{{"designation", "ГОСТ"}})),
+                  {}, [](const std::string& t) {
+                      Json document{{"designation", t}, {"title", t}, {"subject", t}, {"annotation", t}, {"scope", t},
+                                    {"status_on_date", {{"legal_status", t}, {"basis_designation", t}}},
+                                    {"original_access", {{"state", "download"}, {"format", t}, {"notice", t}}},
+                                    {"official_catalog", {{"source_name", t}, {"source_status", t}, {"developer", t}}},
+                                    {"engineering_analysis", {{"author_name", t}, {"applicability", t}}},
+                                    {"versions", Json::array({Json{{"label", t}, {"content_excerpt", t},
+                                                                   {"source", {{"name", t}}}}})},
+                                    {"events", Json::array({Json{{"basis_designation", t}}})},
+                                    {"relations", Json::array({Json{{"document", {{"designation", t}, {"title", t}}}}})},
+                                    {"publications", Json::array({Json{{"source_name", t}, {"access_url", t}}})}};
+                      return QList<ServedAnswer>{{"GET", QStringLiteral("/api/normative/documents/gost-1?as_of=2026-11-02"),
+                                                  Json{{"document", document}}}};
+                  }});
+    pages.append({QStringLiteral("normative dossier"), route(Route::normativeDossier(QStringLiteral("p-3"))), {},
+                  [](const std::string& t) {
+                      Json dossier{
+                          {"profile", {{"name", t}, {"review_comment", t}, {"revision", t}, {"context", {{"k", t}}}}},
+                          {"readiness", {{"blockers", Json::array({t})}, {"unconfirmed_results", t}}},
+                          {"documents", Json::array({Json{{"designation", t}, {"title", t}, {"decision", t}}})},
+                          {"events", Json::array({Json{{"type", t}, {"actor_name", t}}})},
+                          {"project", {{"title", t}, {"members", Json::array({Json{{"display_name", t}}})}}}};
+                      return QList<ServedAnswer>{
+                          {"GET", QStringLiteral("/api/normative/project-profiles/p-3"), dossier}};
+                  }});
     return pages;
 }
 

@@ -36,14 +36,6 @@ MarketScreen::MarketScreen(AppController& controller, QWidget* parent)
 JobsScreen::JobsScreen(AppController& controller, QWidget* parent)
     : PendingBody(controller, QStringLiteral("work"), parent) {}
 
-NormativeDocumentScreen::NormativeDocumentScreen(AppController& controller, QString publicId, QString asOf,
-                                                 Json initialDocument, QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Нормативный документ"), QStringLiteral("description"), parent),
-      _publicId(std::move(publicId)), _asOf(std::move(asOf)), _initialDocument(std::move(initialDocument)) {}
-NormativeProfileDossierScreen::NormativeProfileDossierScreen(AppController& controller, QString publicId,
-                                                             QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Досье профиля"), QStringLiteral("folder_open"), parent),
-      _publicId(std::move(publicId)) {}
 KnowledgeScreen::KnowledgeScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("База знаний"), QStringLiteral("library_books"), parent) {}
 ResourceDetailScreen::ResourceDetailScreen(AppController& controller, qint64 resourceId, Json initialResource,

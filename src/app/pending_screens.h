@@ -52,28 +52,6 @@ public:
 };
 
 // Pages.
-class NormativeDocumentScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    NormativeDocumentScreen(AppController& controller, QString publicId, QString asOf, Json initialDocument,
-                            QWidget* parent = nullptr);
-    const QString& publicId() const { return _publicId; }
-    const QString& asOf() const { return _asOf; }
-
-private:
-    QString _publicId;
-    QString _asOf;
-    Json _initialDocument;
-};
-class NormativeProfileDossierScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    NormativeProfileDossierScreen(AppController& controller, QString publicId, QWidget* parent = nullptr);
-    const QString& publicId() const { return _publicId; }
-
-private:
-    QString _publicId;
-};
 class KnowledgeScreen : public app::PendingPage {
     Q_OBJECT
 public:

@@ -15,6 +15,8 @@
 #include "screens/groups/team_tab.h"
 #include "screens/messages/messages_screen.h"
 #include "screens/news/news_screen.h"
+#include "screens/normative/document_screen.h"
+#include "screens/normative/dossier_screen.h"
 #include "screens/normative/normative_screen.h"
 #include "screens/notifications/notifications_screen.h"
 #include "screens/passports/welding_project_passports.h"
@@ -78,8 +80,9 @@ QWidget* makePage(AppController& controller, const nav::Route& route) {
         return new ResourceDetailScreen(controller, route.id, route.record.value_or(Json::object()));
     case Kind::Normatives: return new normative::NormativeScreen(controller);
     case Kind::NormativeDocument:
-        return new NormativeDocumentScreen(controller, route.publicId, route.asOf, route.record.value_or(Json::object()));
-    case Kind::NormativeDossier: return new NormativeProfileDossierScreen(controller, route.publicId);
+        return new normative::NormativeDocumentScreen(controller, route.publicId, route.asOf,
+                                                     route.record.value_or(Json::object()));
+    case Kind::NormativeDossier: return new normative::NormativeProfileDossierScreen(controller, route.publicId);
     case Kind::ProfessionalTests: return new ProfessionalTestsScreen(controller);
     case Kind::Entertainment: return new entertainment::EntertainmentScreen(controller);
     case Kind::MapDirectory: return new MapDirectoryScreen(controller);

@@ -68,6 +68,11 @@ inline constexpr Tone kGateText{kDarkGrey, 0xFFF5F7FA};
 inline constexpr Tone kTealNoticeFill{0xFFE9F5F4, 0xFF163332};
 inline constexpr Tone kTealNoticeBorder{0xFF9CCFCB, 0xFF2E6B68};
 inline constexpr Tone kTealNoticeInk{kTeal, 0xFF7FD3CE};
+// The editorial card of a normative document still awaiting its expert: pale
+// grey-blue with dark slate text; a journal that needs checking.
+inline constexpr Tone kEditorialFill{0xFFF3F7F9, 0xFF1E2A31};
+inline constexpr Tone kEditorialInk{0xFF315469, 0xFFA9C3D3};
+inline constexpr QRgb kJournalRed = 0xFFD32F2F;
 
 // The workflow card of an engineering order: a dispute and the bid access
 // banner (fill, ink), a version waiting for a decision, an acceptance act.

@@ -1,14 +1,12 @@
 #include "screens/normative/evaluation_view.h"
 
-#include "core/brand_colors.h"
 #include "core/formatting.h"
+#include "screens/normative/normative_parts.h"
 #include "screens/normative/normative_values.h"
 #include "widgets/common/empty_state.h"
 #include "widgets/common/notice_box.h"
 #include "widgets/common/tint_badge.h"
 #include "widgets/kit/expandable_section.h"
-#include "widgets/kit/flow_layout.h"
-#include "widgets/kit/icon.h"
 #include "widgets/kit/label.h"
 
 #include <QHBoxLayout>
@@ -31,32 +29,6 @@ constexpr CountKind kCounts[] = {
     {"indeterminate", "Не определено: ", greyMark},
     {"not_applicable", "Не применяется: ", blueMark},
 };
-
-QWidget* makeBadgeRow(const QList<std::pair<QString, QColor>>& badges, QWidget* parent,
-                      QList<common::TintBadge*>* made = nullptr) {
-    auto* row = new QWidget(parent);
-    auto* flow = new kit::FlowLayout(row, 6, 6);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [text, color] : badges) {
-        auto* badge = new common::TintBadge(text, color, row);
-        flow->addWidget(badge);
-        if (made) made->append(badge);
-    }
-    return row;
-}
-
-// A row of an opened result: a 19-px icon in the primary colour and its text.
-QWidget* makeTraceRow(const QString& icon, const QString& text, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 4);
-    layout->setSpacing(8);
-    layout->addWidget(new kit::IconView(icon, 19, kit::ColorRole::Primary, row), 0, Qt::AlignTop);
-    auto* label = new kit::Label(common::clipForDisplay(text), kit::TextRole::BodyMedium, row);
-    label->setWordWrap(true);
-    layout->addWidget(label, 1);
-    return row;
-}
 
 kit::ExpandableSection* makeResultCard(const Json& result, QWidget* parent) {
     const Json document = normativeMap(json::at(result, "document"));
@@ -105,12 +77,6 @@ QString traceIcon(const Json& truth) {
     if (text == QLatin1String("true")) return QStringLiteral("check_circle");
     if (text == QLatin1String("false")) return QStringLiteral("cancel");
     return QStringLiteral("help_outline");
-}
-
-common::NoticeBox* makeNormativeNotice(const QString& text, QWidget* parent) {
-    return new common::NoticeBox(
-        text, {brand::kTealNoticeFill, brand::kTealNoticeInk, 0, brand::kTealNoticeBorder, QStringLiteral("info")},
-        false, parent);
 }
 
 EvaluationView::EvaluationView(QWidget* parent) : QWidget(parent) {

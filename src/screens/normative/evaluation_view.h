@@ -29,9 +29,6 @@ QString missingAttributesText(const Json& evaluation);
 // The icon of a trace row by its "truth": a check, a cancel mark or a question.
 QString traceIcon(const Json& truth);
 
-// The notice of the navigator: a teal box with an info icon.
-common::NoticeBox* makeNormativeNotice(const QString& text, QWidget* parent);
-
 class EvaluationView : public QWidget {
     Q_OBJECT
 public:

@@ -14,12 +14,7 @@
 namespace torvan::normative {
 namespace {
 
-using Table = QHash<QString, QString>;
-
-QString lookUp(const Table& table, const QString& code, const QString& fallback) {
-    const auto it = table.constFind(code);
-    return it == table.constEnd() ? fallback : it.value();
-}
+using Table = LabelTable;
 
 const Table& subjects() {
     static const Table table{
@@ -42,6 +37,11 @@ const Table& subjects() {
 }
 
 }  // namespace
+
+QString lookUp(const LabelTable& table, const QString& code, const QString& fallback) {
+    const auto it = table.constFind(code);
+    return it == table.constEnd() ? fallback : it.value();
+}
 
 QString normativeText(const Json& value) { return json::displayText(value).trimmed(); }
 

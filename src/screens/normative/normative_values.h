@@ -7,6 +7,7 @@
 #include "core/json.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QUrl>
 
@@ -40,6 +41,10 @@ std::optional<Json> readNumber(const QString& typed);
 // replaces the last segment, "?q" keeps the path, "" gives the base itself.
 // Throws std::invalid_argument for a text that is not a URI reference.
 QUrl normativeActionUri(const Json& link, const QUrl& apiBase);
+
+// A code's label in `table`, else `fallback`.
+using LabelTable = QHash<QString, QString>;
+QString lookUp(const LabelTable& table, const QString& code, const QString& fallback);
 
 // Labels of codes; a code outside a table shows as its own text unless said.
 QString subjectLabel(const QString& code);       // "" when the code is unknown

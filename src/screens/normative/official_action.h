@@ -24,6 +24,11 @@ QCoro::Task<qint64> enqueueNormativeDownload(Json document, QUrl apiBase, qint64
 // outcome on `view`'s message bar while `view` is still shown; never throws.
 QCoro::Task<> openNormativeOfficialAction(QWidget* view, Json document, QUrl apiBase, qint64 nowMs);
 
+// Downloads the file a publication of `document` links to (`link`, resolved
+// against `apiBase`) under the document's file name, and reports like the
+// official action; never throws.
+QCoro::Task<> downloadPublicationFile(QWidget* view, Json document, Json link, QUrl apiBase, qint64 nowMs);
+
 // Whether a card offers the action, and the text of its button.
 bool offersOfficialAction(const Json& document);
 QString officialActionText(const Json& document);

@@ -6,6 +6,7 @@
 #include "core/formatting.h"
 #include "screens/normative/document_card.h"
 #include "screens/normative/evaluation_view.h"
+#include "screens/normative/normative_parts.h"
 #include "screens/normative/normative_values.h"
 #include "widgets/common/app_message.h"
 #include "widgets/common/choice_field.h"
