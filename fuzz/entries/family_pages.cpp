@@ -192,6 +192,22 @@ QList<FamilyPage> makeFamilies() {
                       return QList<ServedAnswer>{
                           {"GET", QStringLiteral("/api/normative/project-profiles/p-3"), dossier}};
                   }});
+    pages.append({QStringLiteral("specialist passport"), route(Route::passport(QStringLiteral("sp-1"))), {},
+                  [](const std::string& t) {
+                      Json passport{{"public_id", t}, {"availability", t}, {"work_formats", Json::array({t})},
+                                    {"industries", Json::array({t})}, {"languages", Json::array({t})}};
+                      Json trust{{"passport", passport},
+                                 {"passport_metrics", {{"completeness", t}}},
+                                 {"documents", Json::array({Json{{"title", t}, {"issuer", t}, {"document_number", t},
+                                                                 {"verification_method", t}, {"verification_url", t}}})},
+                                 {"engineering_status",
+                                  {{"specialist", {{"competencies", Json::array({Json{{"process_code", t},
+                                                                                      {"material_group", t},
+                                                                                      {"welding_positions", Json::array({t})}}})}}}}}};
+                      Json answer{{"user", {{"display_name", t}, {"headline", t}, {"city", t}, {"bio", t}}},
+                                  {"trust", trust}};
+                      return QList<ServedAnswer>{{"GET", QStringLiteral("/api/specialist-passports/sp-1"), answer}};
+                  }});
     return pages;
 }
 

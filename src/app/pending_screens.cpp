@@ -57,9 +57,5 @@ BillingScreen::BillingScreen(AppController& controller, QWidget* parent)
 CompanyScreen::CompanyScreen(AppController& controller, qint64 companyId, QWidget* parent)
     : PendingPage(controller, QStringLiteral("Компания"), QStringLiteral("business"), parent),
       _companyId(companyId) {}
-SpecialistPassportScreen::SpecialistPassportScreen(AppController& controller, QString publicId, bool ownPassport,
-                                                   QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Паспорт специалиста"), QStringLiteral("badge"), parent),
-      _publicId(std::move(publicId)), _ownPassport(ownPassport) {}
 
 }  // namespace torvan

@@ -108,17 +108,5 @@ public:
 private:
     qint64 _companyId;
 };
-class SpecialistPassportScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    SpecialistPassportScreen(AppController& controller, QString publicId, bool ownPassport,
-                             QWidget* parent = nullptr);
-    QString publicId() const { return _publicId; }
-    bool ownPassport() const { return _ownPassport; }
-
-private:
-    QString _publicId;
-    bool _ownPassport;
-};
 
 }  // namespace torvan

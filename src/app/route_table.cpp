@@ -24,6 +24,7 @@
 #include "screens/publication/publication_detail_screen.h"
 #include "screens/questions/questions_screen.h"
 #include "screens/search/search_screen.h"
+#include "screens/specialist_passport/specialist_passport_screen.h"
 #include "screens/support/support_screen.h"
 #include "screens/workspace/workspace_screen.h"
 #include "widgets/nav/navigator.h"
@@ -71,7 +72,7 @@ QWidget* makePage(AppController& controller, const nav::Route& route) {
     case Kind::Engineering: return new engineering::EngineeringScreen(controller);
     case Kind::Company: return new CompanyScreen(controller, route.id);
     case Kind::Community: return new community::CommunityScreen(controller, route.tab);
-    case Kind::SpecialistPassport: return new SpecialistPassportScreen(controller, route.publicId, route.own);
+    case Kind::SpecialistPassport: return new specialist_passport::SpecialistPassportScreen(controller, route.publicId, route.own);
     case Kind::Manufacturers: return new ManufacturersScreen(controller);
     case Kind::ServiceCenters:
         return new ServiceCentersScreen(controller, route.id > 0 ? std::optional<qint64>(route.id) : std::nullopt);

@@ -39,6 +39,10 @@ inline constexpr Tone kSubjectSlate{0xFF294C5D, 0xFF9DB8C6};
 // Weld records: readiness states, voided and draft records, a locked record.
 inline constexpr QRgb kAmber = 0xFF9A5A0A;
 inline constexpr QRgb kStatusGrey = 0xFF667681;
+// The specialist passport: availability marks and the identity panel's rule when not yet eligible.
+inline constexpr QRgb kAvailableGreen = 0xFF388E3C;
+inline constexpr QRgb kLimitedAmber = 0xFFFF8F00;
+inline constexpr QRgb kPendingAmber = 0xFFFFA000;
 inline constexpr Tone kVoidFill{0xFFFFE8E8, 0xFF4A2326};
 inline constexpr Tone kVoidInk{0xFFA13434, 0xFFFF8A80};
 inline constexpr Tone kDraftFill{0xFFFFF1D6, 0xFF43331A};

@@ -8,6 +8,7 @@
 #include "app/publication_deep_link.h"
 #include "widgets/nav/titled_page.h"
 #include "screens/news/news_screen.h"
+#include "screens/specialist_passport/specialist_passport_screen.h"
 #include "screens/support/support_screen.h"
 #include "shell_fixture.h"
 #include "support/recording_routes.h"
@@ -28,6 +29,7 @@ using torvan::messages::MessagesScreen;
 using torvan::nav::Route;
 using torvan::news::NewsScreen;
 using torvan::publication::PublicationDetailScreen;
+using torvan::specialist_passport::SpecialistPassportScreen;
 
 Q_DECLARE_METATYPE(torvan::nav::Route)
 
