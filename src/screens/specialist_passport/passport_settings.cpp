@@ -5,6 +5,7 @@
 #include "widgets/common/section_header.h"
 #include "widgets/kit/button.h"
 #include "widgets/kit/flow_layout.h"
+#include "widgets/kit/form_keys.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/switch.h"
 #include "widgets/kit/text_field.h"
@@ -67,6 +68,7 @@ PassportSettingsForm::PassportSettingsForm(QWidget* parent) : QWidget(parent) {
     _regions->setPlaceholderText(QStringLiteral("ХМАО, Томская область"));
     _languages = common::makeField(QStringLiteral("Языки"), QStringLiteral("passport-languages"), this);
     for (kit::TextField* field : {_industries, _regions, _languages}) column->addWidget(field);
+    kit::chainEnterKeys({_industries, _regions, _languages}, [this] { emit saveRequested(); });
 
     const std::array<std::pair<const char*, QString>, 4> switches{{
         {"passport-travel-ready", QStringLiteral("Готов к командировкам")},
