@@ -148,6 +148,22 @@ QList<FamilyPage> makeFamilies() {
                           {"GET", QStringLiteral("/api/welding-projects"), items(project(t))},
                           {"GET", QStringLiteral("/api/welding-projects/52"), Json{{"project", project(t)}}}};
                   }});
+    pages.append({QStringLiteral("engineering center"), route(Route::to(Route::Kind::Engineering)), {},
+                  [](const std::string& t) {
+                      const Json competency{{"id", 5}, {"status", "rejected"}, {"process_code", t},
+                                            {"material_group", t}, {"welding_positions", Json::array({t})},
+                                            {"naks_groups", Json::array({t})}, {"rejection_reason", t}};
+                      return QList<ServedAnswer>{
+                          {"GET", QStringLiteral("/api/publications?per_page=50&page=1&type=order"),
+                           items(Json{{"id", 3}, {"type", "order"}, {"title", t}, {"body", t}, {"city", t}})},
+                          {"GET", QStringLiteral("/api/engineering/specialists?per_page=48"),
+                           Json{{"items", Json::array({Json{{"id", 21}, {"display_name", t}, {"headline", t},
+                                                            {"city", t}, {"specializations", Json::array({t})},
+                                                            {"bio", t}}})},
+                                {"viewer_status", {{"authenticated", true}, {"message", t}}}}},
+                          {"GET", QStringLiteral("/api/engineering/competencies"), items(competency)},
+                          {"GET", QStringLiteral("/api/profile/trust"), Json{{"documents", Json::array()}}}};
+                  }});
     pages.append({QStringLiteral("normative document"),
                   route(Route::normativeDocument(QStringLiteral("gost-1"), QStringLiteral("2026-11-02"),
                                                  Json{{"designation", "ГОСТ"}})),

@@ -36,8 +36,6 @@ MarketScreen::MarketScreen(AppController& controller, QWidget* parent)
 JobsScreen::JobsScreen(AppController& controller, QWidget* parent)
     : PendingBody(controller, QStringLiteral("work"), parent) {}
 
-EngineeringScreen::EngineeringScreen(AppController& controller, QWidget* parent)
-    : PendingPage(controller, QStringLiteral("Инженерный центр"), QStringLiteral("engineering"), parent) {}
 KnowledgeScreen::KnowledgeScreen(AppController& controller, QWidget* parent)
     : PendingPage(controller, QStringLiteral("База знаний"), QStringLiteral("library_books"), parent) {}
 ResourceDetailScreen::ResourceDetailScreen(AppController& controller, qint64 resourceId, Json initialResource,

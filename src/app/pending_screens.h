@@ -52,11 +52,6 @@ public:
 };
 
 // Pages.
-class EngineeringScreen : public app::PendingPage {
-    Q_OBJECT
-public:
-    explicit EngineeringScreen(AppController& controller, QWidget* parent = nullptr);
-};
 class KnowledgeScreen : public app::PendingPage {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "screens/admin/admin_screen.h"
 #include "screens/community/community_screen.h"
 #include "screens/compose/compose_screen.h"
+#include "screens/engineering/engineering_screen.h"
 #include "screens/engineering/workflow_card.h"
 #include "screens/entertainment/entertainment_screen.h"
 #include "screens/feed/feed_screen.h"
@@ -67,7 +68,7 @@ QWidget* makePage(AppController& controller, const nav::Route& route) {
     case Kind::Market:
         if (controller.isAdmin()) return tabPage(QStringLiteral("Маркет"), MainTab::Market);
         return tabPage(QStringLiteral("Лента"), MainTab::Feed);
-    case Kind::Engineering: return new EngineeringScreen(controller);
+    case Kind::Engineering: return new engineering::EngineeringScreen(controller);
     case Kind::Company: return new CompanyScreen(controller, route.id);
     case Kind::Community: return new community::CommunityScreen(controller, route.tab);
     case Kind::SpecialistPassport: return new SpecialistPassportScreen(controller, route.publicId, route.own);

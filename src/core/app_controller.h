@@ -296,12 +296,18 @@ public:
     QCoro::Task<JsonList> createEngineeringCompetency(QString materialGroup, QStringList naksGroups,
                                                       QString processCode,
                                                       qint64 supportingDocumentId,
-                                                      std::optional<double> thicknessMax,
-                                                      std::optional<double> thicknessMin,
+                                                      Json thicknessMax, Json thicknessMin,
                                                       QStringList weldingPositions);
     QCoro::Task<JsonList> deleteEngineeringCompetency(qint64 competencyId);
     QCoro::Task<> uploadProfessionalDocument(QString filePath, QString title, QString documentType);
     QCoro::Task<Json> loadProfileTrust();
+    // The engineering center's data in one load: the order directory, the
+    // specialists answer and, for a signed-in user, the competencies and the
+    // verified documents. A part is under its key ("orders", "specialists",
+    // "competencies", "documents") only when its own request succeeded; the
+    // others' refusals are under "refusals" ({"part", "message"}, in the order
+    // they came). Signed out, the two own lists are there and empty.
+    QCoro::Task<Json> loadEngineeringCenterParts();
 
     // Normatives and knowledge. Nothing here is stored or notified.
     using NormativeDocumentQuery = torvan::NormativeDocumentQuery;

@@ -120,13 +120,12 @@ QCoro::Task<JsonList> AppController::loadEngineeringCompetencies() {
 
 QCoro::Task<JsonList> AppController::createEngineeringCompetency(
     QString materialGroup, QStringList naksGroups, QString processCode, qint64 supportingDocumentId,
-    std::optional<double> thicknessMax, std::optional<double> thicknessMin,
-    QStringList weldingPositions) {
+    Json thicknessMax, Json thicknessMin, QStringList weldingPositions) {
     Json body = Json::object();
     body["process_code"] = json::toStd(processCode);
     body["material_group"] = json::toStd(materialGroup.trimmed());
-    body["thickness_min_mm"] = valueOrNull(thicknessMin);
-    body["thickness_max_mm"] = valueOrNull(thicknessMax);
+    body["thickness_min_mm"] = thicknessMin.is_number() ? thicknessMin : Json(nullptr);
+    body["thickness_max_mm"] = thicknessMax.is_number() ? thicknessMax : Json(nullptr);
     body["welding_positions"] = textArray(weldingPositions);
     body["naks_groups"] = textArray(naksGroups);
     body["supporting_document_id"] = supportingDocumentId;

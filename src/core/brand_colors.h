@@ -75,6 +75,12 @@ inline constexpr Tone kDisputeInk{0xFF8A6412, 0xFFF0C987};
 inline constexpr Tone kPendingFill{0xFFF1F8F5, 0xFF1C2F29};
 inline constexpr Tone kActFill{0xFFEAF7F1, 0xFF1A3830};
 
+// The engineering center: the admission banner of an admitted specialist
+// (teal) and of everyone else (amber, also a competency awaiting review).
+inline constexpr Tone kAdmittedFill{0xFFE9F5F1, 0xFF163332};
+inline constexpr Tone kAdmittedInk{kTeal, 0xFF7FD3CE};
+inline constexpr Tone kAdmissionFill = kDisputeFill;
+inline constexpr Tone kAdmissionInk{0xFF9A6A12, 0xFFF0C987};
 // The counter over a photo, the same in both themes.
 inline constexpr QRgb kPhotoScrim = 0x8C000000;
 inline constexpr QRgb kPhotoCaption = 0xFFFFFFFF;

@@ -209,8 +209,8 @@ void AppControllerEngineeringTest::competencyCreationSendsTheBodyInOrder() {
     const Json answer = listOf({Json{{"id", 1}, {"status", "verified"}}, Json{{"id", 2}, {"status", "pending"}}});
     rig.script.answer("POST", "/api/engineering/competencies", jsonAnswer(answer));
 
-    const std::optional<double> max = withThickness ? std::optional<double>(20.0) : std::nullopt;
-    const std::optional<double> min = withThickness ? std::optional<double>(4.5) : std::nullopt;
+    const Json max = withThickness ? Json(20.0) : Json(nullptr);
+    const Json min = withThickness ? Json(4.5) : Json(nullptr);
     const JsonList competencies = runTask(rig.controller->createEngineeringCompetency(
         QStringLiteral("  М01 "), {QStringLiteral("НГДО"), QStringLiteral("ОХНВП")}, QStringLiteral("MMA"), 17,
         max, min, {QStringLiteral("PA"), QStringLiteral("PB")}));

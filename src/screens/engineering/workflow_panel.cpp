@@ -5,6 +5,8 @@
 #include "widgets/kit/style_roles.h"
 
 #include <QEvent>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -20,13 +22,29 @@ void Panel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) _applyTint();
 }
 
+void Panel::setTint(std::optional<brand::Tone> tint, std::optional<brand::Tone> accent) {
+    _tint = tint;
+    _accent = accent;
+    _applyTint();
+}
+
 void Panel::tintIcon(kit::IconView* icon, brand::Tone tone) {
-    _icons.append({icon, tone});
+    const auto known = std::find_if(_icons.begin(), _icons.end(), [icon](const auto& entry) { return entry.first == icon; });
+    if (known != _icons.end()) {
+        known->second = tone;
+    } else {
+        _icons.append({icon, tone});
+    }
     icon->setColor(kit::toneColor(this, tone));
 }
 
 void Panel::_applyTint() {
     if (_tint) setBackgroundColor(kit::toneColor(this, *_tint));
+    if (_accent) {
+        QColor border = kit::toneColor(this, *_accent);
+        border.setAlphaF(0.35f);
+        setBorderColor(border);
+    }
     for (const auto& [icon, tone] : _icons) {
         if (icon) icon->setColor(kit::toneColor(this, tone));
     }

@@ -24,7 +24,9 @@ public:
     explicit Panel(QWidget* parent = nullptr, std::optional<brand::Tone> tint = std::nullopt);
 
     std::optional<brand::Tone> tint() const { return _tint; }
-    // `icon` is drawn in `tone`, following the theme.
+    // A new fill, and a border in `accent` at 35 % opacity (the divider's colour without one).
+    void setTint(std::optional<brand::Tone> tint, std::optional<brand::Tone> accent = std::nullopt);
+    // `icon` is drawn in `tone`, following the theme; a later call for the same icon changes its tone.
     void tintIcon(kit::IconView* icon, brand::Tone tone);
 
 protected:
@@ -34,6 +36,7 @@ private:
     void _applyTint();
 
     std::optional<brand::Tone> _tint;
+    std::optional<brand::Tone> _accent;
     QList<std::pair<QPointer<kit::IconView>, brand::Tone>> _icons;
 };
 

@@ -59,6 +59,16 @@ void ChoiceField::setChoices(const QList<Choice>& choices) {
     _show();
 }
 
+void ChoiceField::setLeadingIcon(const QString& iconName) {
+    auto* row = qobject_cast<QHBoxLayout*>(_box->layout());
+    if (!row) return;
+    auto* icon = new kit::IconView(iconName, 20, kit::IconView::Role::OnSurfaceVariant, _box);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->setContentsMargins(12, 0, 8, 0);
+    row->insertWidget(0, icon, 0, Qt::AlignVCenter);
+    _box->setStyleSheet(_box->styleSheet() + QStringLiteral(" QComboBox { padding-left: 40px; }"));
+}
+
 void ChoiceField::_show() {
     const QSignalBlocker blocker(_box);
     const int index = _box->findData(_code);

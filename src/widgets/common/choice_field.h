@@ -38,6 +38,8 @@ public:
     void setChoices(const QList<Choice>& choices);
     const QList<Choice>& choices() const { return _choices; }
     QComboBox* comboBox() const { return _box; }
+    // An icon in front of the value (a location pin before a city).
+    void setLeadingIcon(const QString& iconName);
 
 signals:
     // The user picked `code` (also when it is the one shown).

@@ -100,6 +100,11 @@ QCoro::Task<std::optional<QVariant>> Navigator::pushForResult(QWidget* page) {
     co_return value;
 }
 
+QCoro::Task<std::optional<QVariant>> Navigator::pushDialogForResult(QWidget* page) {
+    page->setProperty(kDialogProperty, true);
+    return pushForResult(page);
+}
+
 void Navigator::_finish(Entry& entry, std::optional<QVariant> result) {
     if (entry.result) emit entry.result->done(std::move(result));
     if (entry.page) {

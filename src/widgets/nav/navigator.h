@@ -39,6 +39,8 @@ public:
     // Pushes `page` and completes with what `pop` gave when it left (none when
     // it left without a result or was removed by `popToFirst`).
     QCoro::Task<std::optional<QVariant>> pushForResult(QWidget* page);
+    // The same as a full-screen dialog page.
+    QCoro::Task<std::optional<QVariant>> pushDialogForResult(QWidget* page);
 
     // Removes the top page (never the root); false when only the root is left.
     bool pop(std::optional<QVariant> result = std::nullopt);

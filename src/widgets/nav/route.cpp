@@ -122,6 +122,13 @@ QCoro::Task<std::optional<QVariant>> openForResult(QWidget* from, Route route) {
     co_return co_await navigator->pushForResult(page);
 }
 
+QCoro::Task<std::optional<QVariant>> openDialogForResult(QWidget* from, Route route) {
+    QPointer<Navigator> navigator = Navigator::of(from);
+    QWidget* page = makePage(navigator, route);
+    if (!page) co_return std::nullopt;
+    co_return co_await navigator->pushDialogForResult(page);
+}
+
 QString kindName(Route::Kind kind) {
     static const char* const names[] = {
         "Root",     "Publication",   "Compose",      "Feed",          "Questions",         "News",

@@ -103,6 +103,8 @@ bool open(Navigator* navigator, const Route& route);
 bool openDialog(QWidget* from, const Route& route);
 // Pushes the page and completes with what it left with (none when nothing was pushed).
 QCoro::Task<std::optional<QVariant>> openForResult(QWidget* from, Route route);
+// The same as a full-screen dialog page.
+QCoro::Task<std::optional<QVariant>> openDialogForResult(QWidget* from, Route route);
 
 // A readable name of a kind, for messages and test output.
 QString kindName(Route::Kind kind);
