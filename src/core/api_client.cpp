@@ -1,4 +1,5 @@
 #include "core/api_client.h"
+#include "site_origin.h"
 
 #include "core/api_exception.h"
 #include "core/answer_decoding.h"

@@ -3,17 +3,11 @@
 // that is not a theme role from here (scripts/check-sources refuses a raw one
 // in src/screens/).
 
+#include "core/brand_tone.h"
+
 #include <QColor>
 
 namespace torvan::brand {
-
-// A colour with its own value on the dark theme's surface, where the light
-// theme's pale fill would glare and its dark ink would not read.
-struct Tone {
-    QRgb light;
-    QRgb dark;
-    constexpr QRgb on(bool darkTheme) const { return darkTheme ? dark : light; }
-};
 
 inline constexpr QRgb kOrange = 0xFFF36B21;    // avatars, counters, administrator badge
 inline constexpr QRgb kTeal = 0xFF168B88;      // verified marks

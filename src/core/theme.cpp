@@ -7,6 +7,9 @@
 #include <cmath>
 
 namespace torvan::theme {
+
+const QRgb kSeedColor = brand::kRust;
+
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;

@@ -3,8 +3,6 @@
 // text styles and component shapes as plain data. The widget side turns it into
 // palettes, fonts and style sheets (widgets/theme_widgets.h).
 
-#include "core/brand_colors.h"
-
 #include <QColor>
 #include <QString>
 
@@ -16,7 +14,7 @@ enum class Brightness { Light, Dark };
 enum class ThemeMode { System, Light, Dark };
 
 // Seed of the generated roles (containers, outlines, surface containers).
-inline constexpr QRgb kSeedColor = brand::kRust;
+extern const QRgb kSeedColor;  // brand::kRust
 // Hue of the generated neutral roles: the dark surface's blue-grey.
 inline constexpr QRgb kNeutralSeedColor = 0xFF252A31;
 

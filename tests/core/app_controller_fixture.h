@@ -136,12 +136,13 @@ struct ControllerRig {
     }
 
     // Signs `user` in through the service, with every list answered empty-handed.
-    void signIn(const Json& user, const QString& token = QStringLiteral("token-1")) {
+    // `timeoutMs` bounds the sign-in with the loads it awaits (longer for huge answers).
+    void signIn(const Json& user, const QString& token = QStringLiteral("token-1"), int timeoutMs = 10000) {
         if (!userLoadsScripted) scriptUserLoads(script);
         userLoadsScripted = true;
         script.answer("POST", "/api/auth/login",
                    jsonAnswer(Json{{"access_token", token.toStdString()}, {"user", user}}));
-        runTask(controller->login(QStringLiteral("a@b.ru"), QStringLiteral("pw")));
+        runTask(controller->login(QStringLiteral("a@b.ru"), QStringLiteral("pw")), timeoutMs);
         // The sign-in's own notification is out before the test watches for others.
         controller->flushNotifications();
     }

@@ -57,7 +57,8 @@ void MegabyteTextTest::rowsHoldTheCutText() {
     for (const fuzz::ServedAnswer& answer : answers) {
         rig.script.answer(answer.method, answer.target, jsonAnswer(answer.body));
     }
-    rig.signIn(userRecord(1, "admin"));
+    // The sign-in takes the megabyte answers too: as generous a wait as below.
+    rig.signIn(userRecord(1, "admin"), QStringLiteral("token-1"), 60000);
 
     Navigator navigator;
     navigator.resize(560, 960);
@@ -82,7 +83,7 @@ void MegabyteTextTest::rowsHoldTheCutText() {
         family->open(page);
     }
     QTRY_VERIFY_WITH_TIMEOUT(served(), 60000);
-    if (family->open) QTRY_VERIFY(fuzz::labelsShowingMegabyteText(page) > shownBeforeOpen);
+    if (family->open) QTRY_VERIFY_WITH_TIMEOUT(fuzz::labelsShowingMegabyteText(page) > shownBeforeOpen, 60000);
     QApplication::processEvents();
     QVERIFY(!navigator.grab().isNull());
 

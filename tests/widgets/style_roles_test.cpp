@@ -1,9 +1,11 @@
 // Text and colour roles: a label given a colour role follows the theme it is
 // shown in by itself; a fixed colour stays; a role's font is the type scale's.
 
+#include "widgets/kit/style_roles.h"
+
+#include "core/brand_colors.h"
 #include "widgets/kit/label.h"
 #include "widgets/kit/kit_style.h"
-#include "widgets/kit/style_roles.h"
 #include "widgets/theme_widgets.h"
 
 #include <QApplication>

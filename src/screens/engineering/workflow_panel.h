@@ -2,7 +2,7 @@
 // The frame of every tile and box of the workflow card: the full width, a thin
 // divider-coloured border with rounded corners, the surface or a tint.
 
-#include "core/brand_colors.h"
+#include "core/brand_tone.h"
 #include "widgets/kit/card.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 // title and the subtitle, and the menu of what the record's flags allow (a
 // grey lock when nothing is). A tap opens the record when it may be edited.
 
-#include "core/brand_colors.h"
+#include "core/brand_tone.h"
 #include "core/json.h"
 #include "widgets/kit/card.h"
 

@@ -3,7 +3,7 @@
 // coloured bar along its left edge, a border and a leading icon in the text's
 // colour (the defect catalogue's notice and stop warning, the normative notice).
 
-#include "core/brand_colors.h"
+#include "core/brand_tone.h"
 
 #include <QColor>
 #include <QString>

@@ -4,7 +4,7 @@
 // by itself (a theme switch, a dark window), so no screen re-colours on palette
 // changes.
 
-#include "core/brand_colors.h"
+#include "core/brand_tone.h"
 #include "core/theme.h"
 
 #include <QColor>

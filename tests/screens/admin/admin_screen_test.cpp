@@ -536,7 +536,7 @@ void AdminScreenTest::webAdministrationOpensInTheBrowser() {
     QTest::mouseClick(findNamed(a.screen, "admin-web"), Qt::LeftButton);
     setExternalUrlOpener(previous);
     QCOMPARE(opened.size(), 1);
-    QCOMPARE(opened.first().toString(), QStringLiteral(TORVAN_SITE_ORIGIN) + QStringLiteral("/?view=admin"));
+    QCOMPARE(opened.first().toString(), torvan::ApiClient::siteOrigin() + QStringLiteral("/?view=admin"));
 }
 
 void AdminScreenTest::screenshots_data() {
